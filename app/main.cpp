@@ -1,0 +1,107 @@
+// kelvora: the game's executable. Parses the command line, opens the preferences store,
+// installs the game into an engine and runs it on the chosen backend.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "content/game_setup.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/driver_script.h"
+#include "engine/platform/headless_backend.h"
+#include "engine/prefs/prefs_store.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  std::string prefs;
+  uint64_t seed = 1;
+  int scene = 0;
+  std::string script;
+  std::string dump;
+};
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "kelvora: %s\n", message.c_str());
+  return 2;
+}
+
+nlohmann::json prefsSection(const kelvora::PrefsStore& prefs) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& e : prefs.entries())
+    std::visit([&](const auto& v) { out[e.key] = v; }, e.value);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kelvora;
+  Options opt;
+  CLI::App cli{"Kelvora: a 3D rhythm runner"};
+  cli.add_flag("--headless", opt.headless, "Run without a window or sound card (tests, scripted play)");
+  cli.add_option("--prefs", opt.prefs, "Preferences store file (default: the per-user data folder)");
+  cli.add_option("--seed", opt.seed, "Seed of the random source, so a run can be replayed");
+  cli.add_option("--scene", opt.scene, "Build index of the first scene (default 0, the loading scene)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--script", opt.script, "Headless driver script (a JSON array of steps)");
+  cli.add_option("--dump", opt.dump, "Where dumps go (default: standard output)");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return fail(std::string(e.what()) + " (see --help)");
+  }
+
+  // Check the script before anything touches the store.
+  nlohmann::json script = nlohmann::json::array({{{"frames", 60}}, {{"dump", "end"}}});
+  if (!opt.script.empty()) {
+    try {
+      script = DriverScript::load(opt.script);
+    } catch (const ScriptError& e) {
+      return fail(e.what());
+    }
+  }
+
+  Engine engine;
+  content::installGame(engine);
+  if (opt.scene >= engine.scenes().sceneCount())
+    return fail("--scene " + std::to_string(opt.scene) + " is not in the build list (0.." +
+                std::to_string(engine.scenes().sceneCount() - 1) + ")");
+
+  std::unique_ptr<std::ofstream> dumpFile;
+  std::ostream* dumpOut = &std::cout;
+  if (!opt.dump.empty()) {
+    dumpFile = std::make_unique<std::ofstream>(opt.dump);
+    if (!*dumpFile) return fail("cannot write dump file " + opt.dump);
+    dumpOut = dumpFile.get();
+  }
+
+  Log::setEcho(!opt.headless);
+  PrefsStore prefs(opt.prefs.empty() ? PrefsStore::defaultPath() : std::filesystem::path(opt.prefs));
+  engine.provide<PrefsStore>(&prefs);
+  engine.addSyncHook([&prefs] { prefs.checkpoint(); });
+  engine.addDumpSection("prefs", [&prefs] { return prefsSection(prefs); });
+  engine.random().reseed(opt.seed);
+
+  if (!opt.headless) {
+    std::fprintf(stderr, "kelvora: this build has no window yet; running headless\n");
+  }
+  HeadlessBackend backend(engine, *dumpOut);
+  engine.startScene(opt.scene);
+  try {
+    backend.run(script);
+  } catch (const ScriptError& e) {
+    engine.sync();
+    return fail(e.what());
+  }
+  engine.sync();
+  return 0;
+}

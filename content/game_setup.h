@@ -1,0 +1,11 @@
+#pragma once
+// Installs the game into an engine: the build list, the game's dump sections.
+namespace kelvora {
+class Engine;
+}
+
+namespace kelvora::content {
+
+void installGame(Engine& engine);
+
+}  // namespace kelvora::content

@@ -1,0 +1,11 @@
+#include "content/scenes/scenes.h"
+#include "engine/core/engine.h"
+
+namespace kelvora::content {
+
+void buildMainMenuScene(Engine& engine) {
+  engine.createObject("Main Camera").setLocalPosition({0, 1, -10});
+  engine.createObject("Canvas");
+}
+
+}  // namespace kelvora::content

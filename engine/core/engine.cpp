@@ -1,0 +1,458 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace kelvora {
+
+Engine::Engine() {
+  runList_.reserve(1024);
+  passScratch_.reserve(1024);
+}
+
+Engine::~Engine() {
+  // Tear down every object so components see onDestroy while the engine still exists.
+  for (auto& o : objects_) o->destroyed_ = true;
+  for (auto& o : objects_)
+    for (auto& c : o->components_) c->destroyed_ = true;
+  destroyPending();
+}
+
+// The frame. Each phase comes where it does for a reason:
+//  1. Input first, so every hook of the frame sees the same touches and keys; UI systems take
+//     the pointer before game code reads it.
+//  2. Components that joined since the last frame get their first frame now, before any other
+//     hook of theirs, so their set-up (including a time-scale change) applies to this frame.
+//  3. Physics runs in fixed steps of game time for the time accrued, with trigger contacts
+//     delivered inside each step; zero steps while the time scale is 0.
+//  4. onFrame: the every-frame game logic, seeing this frame's physics results.
+//  5. Delayed calls and timed sequences, after onFrame, so a call scheduled "in 0 s" by onFrame
+//     runs in the same frame but after every component's onFrame.
+//  6. onLateFrame: followers and cameras, after everything has moved.
+//  7. Deferred destruction at one fixed point, so no pass ever meets a half-destroyed object.
+//  8. Render what the frame produced.
+//  9. Scene switch last, so the whole frame ran against one consistent scene.
+void Engine::runFrame(double realSeconds) {
+  // Time for this frame. A long stall (debugger, slow disk) counts as at most 1/3 s.
+  const double real = std::clamp(realSeconds, 0.0, 1.0 / 3.0);
+  time_.frameCount_++;
+  time_.unscaledDeltaTime_ = real;
+  time_.realTime_ += real;
+  time_.deltaTime_ = real * time_.timeScale_;
+  time_.gameTime_ += time_.deltaTime_;
+
+  // 1. input (already polled into input_ by the backend)
+  for (EngineSystem* s : systems_) s->afterInput(*this);
+
+  // 2. first frames
+  mergeNewComponents();
+  runFirstFrames();
+
+  // 3. physics steps
+  time_.physicsAccumulator_ += time_.deltaTime_;
+  int steps = 0;
+  while (time_.physicsAccumulator_ >= Time::kFixedStep - 1e-9 && steps < 16) {
+    time_.physicsAccumulator_ -= Time::kFixedStep;
+    ++steps;
+    time_.inPhysicsStep_ = true;
+    runPass([](Component& c) { c.onPhysicsStep(); });
+    for (EngineSystem* s : systems_) s->physicsStep(*this, Time::kFixedStep);
+    time_.inPhysicsStep_ = false;
+  }
+  if (steps == 16) time_.physicsAccumulator_ = 0;
+
+  // 4. every-frame hooks
+  runPass([](Component& c) { c.onFrame(); });
+
+  // 5. delayed calls, timed sequences, delayed destruction
+  scheduler_.runDue(time_);
+  if (!delayedDestroys_.empty()) {
+    for (auto& d : delayedDestroys_)
+      if (d.due <= time_.gameTime_)
+        if (Object* o = d.object.get()) destroy(*o);
+    std::erase_if(delayedDestroys_, [this](const DelayedDestroy& d) { return d.due <= time_.gameTime_ || !d.object; });
+  }
+
+  // 6. late hooks
+  runPass([](Component& c) { c.onLateFrame(); });
+
+  // 7. deferred destruction
+  destroyPending();
+
+  // 8. render
+  for (EngineSystem* s : systems_) s->render(*this);
+
+  // 9. scene switch
+  applySceneSwitch();
+}
+
+template <class Hook>
+void Engine::runPass(Hook hook) {
+  // Iterate over a snapshot: components created during the pass join at the next frame,
+  // components destroyed during it are skipped from then on.
+  passScratch_.assign(runList_.begin(), runList_.end());
+  for (Component* c : passScratch_)
+    if (c->started_ && c->isActiveAndEnabled()) hook(*c);
+}
+
+void Engine::mergeNewComponents() {
+  if (newComponents_.empty()) return;
+  for (Component* c : newComponents_) {
+    if (c->destroyed_) continue;
+    auto pos = std::upper_bound(runList_.begin(), runList_.end(), c, [](Component* a, Component* b) {
+      const int oa = a->runOrder(), ob = b->runOrder();
+      return oa != ob ? oa < ob : a->seq_ < b->seq_;
+    });
+    runList_.insert(pos, c);
+  }
+  newComponents_.clear();
+}
+
+void Engine::runFirstFrames() {
+  passScratch_.assign(runList_.begin(), runList_.end());
+  for (Component* c : passScratch_)
+    if (!c->started_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->onFirstFrame();
+    }
+}
+
+void Engine::join(Component& c) {
+  if (c.joined_) return;
+  c.joined_ = true;
+  newComponents_.push_back(&c);
+}
+
+void Engine::wake(Object& object) {
+  if (object.staged_ || object.destroyed_ || !object.awake_) return;
+  // Index loop: onCreate may add components to this very object.
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (!c.isActiveAndEnabled()) continue;
+    if (!c.created_) {
+      c.created_ = true;
+      c.onCreate();
+    }
+    if (c.isActiveAndEnabled() && !c.enabledHook_) {
+      c.enabledHook_ = true;
+      c.onEnable();
+    }
+    if (!c.destroyed_) join(c);
+  }
+}
+
+void Engine::onActivationChanged(Object& object, bool wasActive) {
+  if (!object.awake_ || object.staged_) return;
+  const bool nowActive = object.activeInHierarchy();
+  if (wasActive == nowActive) return;
+  std::vector<Object*> stack{&object};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    // Below the object that changed, children whose own flag is off were and stay inactive.
+    if (o->destroyed_ || (o != &object && !o->activeSelf_)) continue;
+    if (nowActive) {
+      wake(*o);
+    } else {
+      for (auto& c : o->components_) {
+        if (c->enabledHook_) {
+          c->enabledHook_ = false;
+          c->onDisable();
+        }
+        scheduler_.stopAll(*c);  // sequences stop with their object; delayed calls go on
+      }
+    }
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+}
+
+void Engine::componentEnabledChanged(Component& c, bool wasLive) {
+  if (!c.object_->awake_ || c.object_->staged_) return;
+  const bool live = c.isActiveAndEnabled();
+  if (live == wasLive) return;
+  if (live) {
+    wake(*c.object_);
+  } else if (c.enabledHook_) {
+    c.enabledHook_ = false;
+    c.onDisable();
+  }
+}
+
+Object& Engine::createObject(std::string name, Object* parent) {
+  auto owned = std::unique_ptr<Object>(new Object());
+  Object& o = *owned;
+  o.engine_ = this;
+  o.id_ = nextId_++;
+  o.seq_ = nextSeq_++;
+  o.name_ = std::move(name);
+  o.staged_ = buildingStaged_;
+  objects_.push_back(std::move(owned));
+  byId_[o.id_] = &o;
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+  }
+  if (batchDepth_ > 0)
+    batch_.push_back(&o);
+  else
+    o.awake_ = true;
+  return o;
+}
+
+void Engine::beginBatch() { ++batchDepth_; }
+
+void Engine::endBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  std::vector<Object*> batch;
+  batch.swap(batch_);
+  for (Object* o : batch) o->awake_ = true;
+  for (Object* o : batch)
+    if (!o->destroyed_ && o->activeInHierarchy()) wake(*o);
+}
+
+Object& Engine::instantiate(const Template& tmpl, Object* parent) {
+  beginBatch();
+  Object& o = tmpl(*this);
+  if (parent) o.setParent(parent, false);
+  endBatch();
+  return o;
+}
+
+void Engine::destroy(Object& object) {
+  if (object.destroyed_) return;
+  std::vector<Object*> stack{&object};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->destroyed_ = true;
+    for (auto& c : o->components_) {
+      c->destroyed_ = true;
+      scheduler_.forget(*c);
+    }
+    for (Object* child : o->children_) stack.push_back(child);
+  }
+  pendingDestroy_ = true;
+}
+
+void Engine::destroy(Object& object, double seconds) {
+  if (seconds <= 0) return destroy(object);
+  delayedDestroys_.push_back({ObjectRef(&object), time_.gameTime_ + seconds});
+}
+
+void Engine::destroy(Component& component) {
+  if (component.destroyed_) return;
+  component.destroyed_ = true;
+  scheduler_.forget(component);
+  pendingDestroy_ = true;
+}
+
+void Engine::finalDestroy(Object& object) {
+  for (auto& c : object.components_) {
+    if (c->enabledHook_) {
+      c->enabledHook_ = false;
+      c->onDisable();
+    }
+    if (c->created_) c->onDestroy();
+    scheduler_.forget(*c);  // onDestroy may have scheduled work; drop it
+  }
+}
+
+void Engine::destroyPending() {
+  // onDestroy may destroy further objects: repeat until nothing is pending.
+  for (int round = 0; pendingDestroy_ && round < 8; ++round) {
+    pendingDestroy_ = false;
+    std::vector<Object*> dying;
+    std::vector<std::pair<Object*, Component*>> dyingComponents;
+    for (auto& o : objects_) {
+      if (o->destroyed_) {
+        dying.push_back(o.get());
+        continue;
+      }
+      for (auto& c : o->components_)
+        if (c->destroyed_) dyingComponents.push_back({o.get(), c.get()});
+    }
+    for (auto [o, c] : dyingComponents) {
+      if (c->enabledHook_) {
+        c->enabledHook_ = false;
+        c->onDisable();
+      }
+      if (c->created_) c->onDestroy();
+      scheduler_.forget(*c);
+    }
+    for (Object* o : dying) finalDestroy(*o);
+
+    auto isGone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(runList_, isGone);
+    std::erase_if(newComponents_, isGone);
+    for (auto [o, c] : dyingComponents)
+      std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    for (Object* o : dying) {
+      if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o);
+      byId_.erase(o->id_);
+    }
+    std::erase_if(batch_, [](Object* o) { return o->destroyed_; });
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
+  }
+}
+
+Object* Engine::findObjectById(uint64_t id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
+}
+
+Object* Engine::find(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (auto& o : objects_) {
+    if (o->destroyed_ || o->staged_ || o->parent_ || o->name_ != head) continue;
+    if (slash == std::string_view::npos) return o.get();
+    if (Object* found = o->find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+Component* Engine::findFirstByClass(std::string_view className) const {
+  for (auto& o : objects_) {
+    if (o->destroyed_ || o->staged_ || !o->activeInHierarchy()) continue;
+    for (auto& c : o->components_)
+      if (c->className() == className && c->isActiveAndEnabled()) return c.get();
+  }
+  return nullptr;
+}
+
+void Engine::setAppPaused(bool paused) {
+  passScratch_.assign(runList_.begin(), runList_.end());
+  for (Component* c : passScratch_)
+    if (c->created_ && c->isActiveAndEnabled()) c->onAppPause(paused);
+  if (paused) sync();
+}
+
+void Engine::setAppFocused(bool focused) {
+  passScratch_.assign(runList_.begin(), runList_.end());
+  for (Component* c : passScratch_)
+    if (c->created_ && c->isActiveAndEnabled()) c->onAppFocus(focused);
+  if (!focused) sync();
+}
+
+void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
+
+void Engine::sync() {
+  for (auto& hook : syncHooks_) hook();
+}
+
+void Engine::deliverTrigger(Component& c, Collider& other, bool entered) {
+  if (!c.created_ || !c.isActiveAndEnabled()) return;
+  if (entered)
+    c.onTriggerEntered(other);
+  else
+    c.onTriggerLeft(other);
+}
+
+void Engine::buildScene(int index, bool staged) {
+  const SceneEntry& entry = scenes_.list_[static_cast<size_t>(index)];
+  buildingStaged_ = staged;
+  beginBatch();
+  entry.build(*this);
+  buildingStaged_ = false;
+  if (staged) {
+    // Keep the batch for the switch: staged objects wake only then.
+    std::vector<Object*> batch;
+    batch.swap(batch_);
+    --batchDepth_;
+    stagedBatch_ = std::move(batch);
+  } else {
+    endBatch();
+  }
+}
+
+void Engine::startScene(int index) {
+  scenes_.load(index);
+  applySceneSwitch();
+}
+
+void Engine::applySceneSwitch() {
+  auto destroyCurrentScene = [this] {
+    for (auto& o : objects_)
+      if (!o->staged_ && !o->parent_ && !o->persistent_) destroy(*o);
+    destroyPending();
+  };
+
+  if (scenes_.pendingIndex_ >= 0) {
+    const int index = std::exchange(scenes_.pendingIndex_, -1);
+    // A direct load replaces a background load in progress.
+    if (scenes_.background_) {
+      for (Object* o : stagedBatch_) destroy(*o);
+      stagedBatch_.clear();
+      scenes_.background_.reset();
+    }
+    destroyCurrentScene();
+    scenes_.activeIndex_ = index;
+    buildScene(index, false);
+    for (EngineSystem* s : systems_) s->sceneLoaded(*this);
+    sync();
+    return;
+  }
+
+  auto& bg = scenes_.background_;
+  if (!bg) return;
+  if (!bg->built_) {
+    buildScene(bg->index_, true);
+    bg->built_ = true;
+    bg->progress_ = 0.9f;
+    return;
+  }
+  if (!bg->allowSwitch_) return;
+  destroyCurrentScene();
+  scenes_.activeIndex_ = bg->index_;
+  std::vector<Object*> batch = std::move(stagedBatch_);
+  stagedBatch_.clear();
+  for (Object* o : batch) {
+    o->staged_ = false;
+    o->awake_ = true;
+  }
+  for (Object* o : batch)
+    if (!o->destroyed_ && o->activeInHierarchy()) wake(*o);
+  bg->progress_ = 1.0f;
+  bg->done_ = true;
+  bg.reset();
+  for (EngineSystem* s : systems_) s->sceneLoaded(*this);
+  sync();
+}
+
+void Engine::addDumpSection(std::string name, std::function<nlohmann::json()> producer) {
+  for (auto& [n, p] : dumpSections_)
+    if (n == name) {
+      p = std::move(producer);
+      return;
+    }
+  dumpSections_.emplace_back(std::move(name), std::move(producer));
+}
+
+nlohmann::json Engine::dump(const std::string& label) {
+  nlohmann::json out;
+  out["label"] = label;
+  out["frame"] = time_.frameCount_;
+  out["scene"] = {{"index", scenes_.activeIndex()}, {"name", scenes_.activeName()}};
+  out["timeScale"] = time_.timeScale_;
+  out["realTime"] = time_.realTime_;
+  out["gameTime"] = time_.gameTime_;
+  for (auto& [name, producer] : dumpSections_) out[name] = producer();
+  nlohmann::json objects = nlohmann::json::array();
+  for (auto& o : objects_) {
+    if (o->destroyed_ || o->staged_ || !o->activeInHierarchy()) continue;
+    const glm::vec3 p = o->position();
+    nlohmann::json entry = {{"path", o->path()}, {"tag", o->tag_}, {"position", {p.x, p.y, p.z}}};
+    for (auto& c : o->components_)
+      if (c->isActiveAndEnabled()) c->dumpState(entry);
+    objects.push_back(std::move(entry));
+  }
+  out["objects"] = std::move(objects);
+  nlohmann::json log = nlohmann::json::array();
+  for (auto& line : Log::takeLines())
+    log.push_back({{"level", line.level == LogLevel::Error ? "error" : "info"}, {"text", line.text}});
+  out["log"] = std::move(log);
+  return out;
+}
+
+}  // namespace kelvora

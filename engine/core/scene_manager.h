@@ -1,0 +1,63 @@
+#pragma once
+// SceneManager: the build list (scene builders by index, with names), the active scene, and
+// pending loads. A load asked for during a frame is applied at the end of that frame. A
+// background load builds the next scene off to the side and switches only once allowed.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvora {
+
+class Engine;
+
+struct SceneEntry {
+  std::string name;
+  std::function<void(Engine&)> build;  // creates the scene's objects and wires their fields
+};
+
+class BackgroundLoad {
+ public:
+  // 0 to 0.9 while building, 0.9 while waiting for the switch, 1 once switched.
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  bool allowSwitch() const { return allowSwitch_; }
+  void setAllowSwitch(bool allow) { allowSwitch_ = allow; }
+  int sceneIndex() const { return index_; }
+
+ private:
+  friend class Engine;
+  friend class SceneManager;
+  int index_ = 0;
+  float progress_ = 0;
+  bool built_ = false;
+  bool done_ = false;
+  bool allowSwitch_ = false;
+};
+
+class SceneManager {
+ public:
+  explicit SceneManager(Engine& engine) : engine_(engine) {}
+
+  void setBuildList(std::vector<SceneEntry> list) { list_ = std::move(list); }
+  const std::vector<SceneEntry>& buildList() const { return list_; }
+  int sceneCount() const { return static_cast<int>(list_.size()); }
+
+  // Replaces the current scene at the end of this frame. An unknown index is ignored (logged).
+  void load(int index);
+  // Builds the scene in the background; the switch waits for setAllowSwitch(true).
+  std::shared_ptr<BackgroundLoad> loadInBackground(int index);
+
+  int activeIndex() const { return activeIndex_; }
+  const std::string& activeName() const;
+
+ private:
+  friend class Engine;
+  Engine& engine_;
+  std::vector<SceneEntry> list_;
+  int activeIndex_ = -1;
+  int pendingIndex_ = -1;
+  std::shared_ptr<BackgroundLoad> background_;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,60 @@
+#include "engine/input/input_state.h"
+
+#include <array>
+#include <utility>
+
+namespace kelvora {
+
+namespace {
+constexpr std::array<std::pair<TouchPhase, const char*>, 5> kPhases{{
+    {TouchPhase::Began, "Began"},
+    {TouchPhase::Moved, "Moved"},
+    {TouchPhase::Stationary, "Stationary"},
+    {TouchPhase::Ended, "Ended"},
+    {TouchPhase::Canceled, "Canceled"},
+}};
+}  // namespace
+
+const char* touchPhaseName(TouchPhase phase) {
+  for (auto& [p, n] : kPhases)
+    if (p == phase) return n;
+  return "?";
+}
+
+bool parseTouchPhase(std::string_view name, TouchPhase& out) {
+  for (auto& [p, n] : kPhases)
+    if (name == n) {
+      out = p;
+      return true;
+    }
+  return false;
+}
+
+bool InputState::keyWentDown(std::string_view key) const { return keysDown_.count(std::string(key)) > 0; }
+bool InputState::keyHeld(std::string_view key) const { return keysHeld_.count(std::string(key)) > 0; }
+bool InputState::keyWentUp(std::string_view key) const { return keysUp_.count(std::string(key)) > 0; }
+
+void InputState::beginFrame() {
+  touches_.clear();
+  mouseDown_ = mouseUp_ = false;
+  keysDown_.clear();
+  keysUp_.clear();
+  pointerOverUi_ = false;
+}
+
+void InputState::setMouse(glm::vec2 position, bool wentDown, bool held, bool wentUp) {
+  mousePosition_ = position;
+  mouseDown_ = wentDown;
+  mouseHeld_ = held;
+  mouseUp_ = wentUp;
+}
+
+void InputState::pressKey(std::string key) {
+  if (keysHeld_.insert(key).second) keysDown_.insert(std::move(key));
+}
+
+void InputState::releaseKey(const std::string& key) {
+  if (keysHeld_.erase(key) > 0) keysUp_.insert(key);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,63 @@
+#pragma once
+// InputState: what the player did this frame. Backends fill it before the frame (the window
+// from SDL events, the headless driver from its script). Pointer positions are pixels with
+// y up on the 720x1280 reference screen.
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace kelvora {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+const char* touchPhaseName(TouchPhase phase);
+// Parses "Began", "Moved", ...; returns false on an unknown name.
+bool parseTouchPhase(std::string_view name, TouchPhase& out);
+
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0.0f};
+  glm::vec2 deltaPosition{0.0f};  // since the previous sample of this finger
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class InputState {
+ public:
+  static constexpr float kReferenceWidth = 720.0f;
+  static constexpr float kReferenceHeight = 1280.0f;
+
+  // --- reading (game code) ---
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& touch(int index) const { return touches_.at(static_cast<size_t>(index)); }
+  bool mouseWentDown() const { return mouseDown_; }
+  bool mouseHeld() const { return mouseHeld_; }
+  bool mouseWentUp() const { return mouseUp_; }
+  glm::vec2 mousePosition() const { return mousePosition_; }
+  bool keyWentDown(std::string_view key) const;
+  bool keyHeld(std::string_view key) const;
+  bool keyWentUp(std::string_view key) const;
+  // True when a UI element took this frame's pointer press (buttons and scroll views).
+  bool pointerOverUi() const { return pointerOverUi_; }
+
+  // --- feeding (backends) ---
+  // Starts a new frame: clears the touches and the edges of buttons and keys.
+  void beginFrame();
+  void addTouch(const Touch& touch) { touches_.push_back(touch); }
+  void setMouse(glm::vec2 position, bool wentDown, bool held, bool wentUp);
+  void setMousePosition(glm::vec2 position) { mousePosition_ = position; }
+  void pressKey(std::string key);
+  void releaseKey(const std::string& key);
+  void setPointerOverUi(bool over) { pointerOverUi_ = over; }
+
+ private:
+  std::vector<Touch> touches_;
+  glm::vec2 mousePosition_{0.0f};
+  bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
+  bool pointerOverUi_ = false;
+  std::unordered_set<std::string> keysHeld_, keysDown_, keysUp_;
+};
+
+}  // namespace kelvora

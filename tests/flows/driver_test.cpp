@@ -1,0 +1,93 @@
+// The headless driver as a QA script sees it: steps, dumps and the exit-2 errors.
+#include <gtest/gtest.h>
+
+#include "support/run_binary.h"
+
+namespace kelvora::testing {
+namespace {
+
+TEST(Driver, ScriptRoundTripWritesOneDumpLinePerDumpStep) {
+  TempDir dir;
+  auto script = dir.write("s.json", R"([
+    {"frames": 3}, {"dump": "first"},
+    {"tap": [360, 640]}, {"key": "space"}, {"seconds": 0.5},
+    {"touch": {"phase": "Began", "x": 10, "y": 20}}, {"frames": 1},
+    {"pause": true}, {"pause": false}, {"focus": false}, {"focus": true},
+    {"dump": "second"}
+  ])");
+  auto r = runKelvora({"--headless", "--prefs", dir.file("p.sqlite3").string(), "--scene", "1", "--seed", "7",
+                       "--script", script.string()},
+                      dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto dumps = r.dumps();
+  ASSERT_EQ(dumps.size(), 2u) << r.out;
+  EXPECT_EQ(dumps[0]["label"], "first");
+  EXPECT_EQ(dumps[0]["frame"], 3);
+  EXPECT_EQ(dumps[0]["scene"]["index"], 1);
+  EXPECT_EQ(dumps[0]["scene"]["name"], "MainMenu");
+  EXPECT_DOUBLE_EQ(dumps[0]["timeScale"].get<double>(), 1.0);
+  EXPECT_NEAR(dumps[0]["realTime"].get<double>(), 3.0 / 60, 1e-9);
+  EXPECT_TRUE(dumps[0]["prefs"].is_object());
+  EXPECT_EQ(dumps[0]["statics"]["TileManager.gameOver"], false);
+  EXPECT_EQ(dumps[0]["statics"]["Events.VibStrength"], true);
+  EXPECT_EQ(dumps[0]["statics"].size(), 39u);
+  EXPECT_TRUE(dumps[0]["objects"].is_array());
+  EXPECT_TRUE(dumps[0]["log"].is_array());
+  // 3 + tap (2) + 0.5 s (30) + 1 frame
+  EXPECT_EQ(dumps[1]["frame"], 36);
+}
+
+TEST(Driver, DumpFileOption) {
+  TempDir dir;
+  auto script = dir.write("s.json", R"([{"dump": "only"}])");
+  auto r = runKelvora({"--headless", "--prefs", dir.file("p.sqlite3").string(), "--script", script.string(),
+                       "--dump", dir.file("d.jsonl").string()},
+                      dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.dumps().empty());
+  std::ifstream in(dir.file("d.jsonl"));
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(nlohmann::json::parse(line)["label"], "only");
+}
+
+TEST(Driver, BadInputExitsTwoWithOneLineAndLeavesNoStore) {
+  struct Case {
+    const char* name;
+    std::string script;  // empty: no script file
+    std::vector<std::string> extra;
+  };
+  const std::vector<Case> cases = {
+      {"bad flag", "", {"--no-such-flag"}},
+      {"scene out of range", "", {"--scene", "99"}},
+      {"unreadable script", "", {"--script", "/nonexistent/s.json"}},
+      {"not json", "[{\"frames\": ", {}},
+      {"not an array", R"({"frames": 1})", {}},
+      {"unknown step", R"([{"jump": 1}])", {}},
+      {"malformed frames", R"([{"frames": -1}])", {}},
+      {"malformed touch", R"([{"touch": {"phase": "Wiggle", "x": 1, "y": 2}}])", {}},
+      {"two steps in one", R"([{"frames": 1, "dump": "x"}])", {}},
+      {"bad ad outcome", R"([{"ad": "maybe"}])", {}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::vector<std::string> args = {"--headless", "--prefs", dir.file("p.sqlite3").string()};
+    if (!c.script.empty()) args.insert(args.end(), {"--script", dir.write("s.json", c.script).string()});
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    auto r = runKelvora(args, dir);
+    EXPECT_EQ(r.exitCode, 2) << c.name;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("p.sqlite3"))) << c.name;
+  }
+}
+
+TEST(Driver, CallOfAnUnknownOperationIsAClearError) {
+  TempDir dir;
+  auto script = dir.write("s.json", R"([{"frames": 1}, {"call": "NoSuchClass.Go"}])");
+  auto r = runKelvora({"--headless", "--prefs", dir.file("p.sqlite3").string(), "--script", script.string()}, dir);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("NoSuchClass"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace kelvora::testing

@@ -1,0 +1,66 @@
+#include "support/run_binary.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace kelvora::testing {
+
+namespace {
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+std::string quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+}  // namespace
+
+std::vector<nlohmann::json> RunResult::dumps() const {
+  std::vector<nlohmann::json> out;
+  std::istringstream in(this->out);
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_discarded()) out.push_back(std::move(j));
+  }
+  return out;
+}
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "kelvora-test-XXXXXX").string();
+  path_ = mkdtemp(tmpl.data());
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path TempDir::write(const std::string& name, const std::string& text) const {
+  std::ofstream(path_ / name) << text;
+  return path_ / name;
+}
+
+RunResult runKelvora(const std::vector<std::string>& args, const TempDir& dir) {
+  std::string cmd = "cd " + quote(dir.path().string()) + " && HOME=" + quote(dir.path().string()) +
+                    " XDG_DATA_HOME=" + quote((dir.path() / "data").string()) +
+                    " XDG_CACHE_HOME=" + quote((dir.path() / "cache").string()) +
+                    " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen " + quote(KELVORA_BINARY);
+  for (auto& a : args) cmd += " " + quote(a);
+  cmd += " >" + quote((dir.path() / "stdout.txt").string()) + " 2>" + quote((dir.path() / "stderr.txt").string());
+  RunResult r;
+  const int status = std::system(cmd.c_str());
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = slurp(dir.path() / "stdout.txt");
+  r.err = slurp(dir.path() / "stderr.txt");
+  return r;
+}
+
+}  // namespace kelvora::testing

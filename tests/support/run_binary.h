@@ -1,0 +1,35 @@
+#pragma once
+// Runs the kelvora executable for journey tests, in a temporary folder of its own.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace kelvora::testing {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+  // Each standard-output line that parses as JSON.
+  std::vector<nlohmann::json> dumps() const;
+};
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path file(const std::string& name) const { return path_ / name; }
+  // Writes text to a file in the folder and returns its path.
+  std::filesystem::path write(const std::string& name, const std::string& text) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Runs `kelvora <args>` with the given extra environment; returns its exit code and output.
+RunResult runKelvora(const std::vector<std::string>& args, const TempDir& dir);
+
+}  // namespace kelvora::testing
