@@ -6,10 +6,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "content/game_services.h"
 #include "content/game_setup.h"
+#include "content/music/song_export.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/driver_script.h"
@@ -25,6 +28,8 @@ struct Options {
   int scene = 0;
   std::string script;
   std::string dump;
+  std::vector<std::string> exportSong;  // INDEX FILE.wav
+  std::string soundFont;
 };
 
 int fail(const std::string& message) {
@@ -52,12 +57,31 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--script", opt.script, "Headless driver script (a JSON array of steps)");
   cli.add_option("--dump", opt.dump, "Where dumps go (default: standard output)");
+  cli.add_option("--export-song", opt.exportSong, "Write one catalogue song as a WAV file and exit")
+      ->expected(2)
+      ->type_name("INDEX FILE.wav");
+  cli.add_option("--soundfont", opt.soundFont, "General MIDI SoundFont for the music (default: the best installed)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     return fail(std::string(e.what()) + " (see --help)");
+  }
+
+  if (!opt.exportSong.empty()) {
+    int index = -1;
+    try {
+      index = std::stoi(opt.exportSong[0]);
+    } catch (const std::exception&) {
+      return fail("--export-song needs a song index, not '" + opt.exportSong[0] + "'");
+    }
+    SongExportOptions exportOptions;
+    exportOptions.soundFont = opt.soundFont;
+    std::string error;
+    if (!exportSongWav(index, opt.exportSong[1], error, exportOptions)) return fail(error);
+    std::printf("wrote song %d to %s\n", index, opt.exportSong[1].c_str());
+    return 0;
   }
 
   // Check the script before anything touches the store.
@@ -70,7 +94,12 @@ int main(int argc, char** argv) {
     }
   }
 
+  content::GameServicesOptions servicesOptions;
+  servicesOptions.offlineAudio = true;  // no device opened yet: mix on the main thread
+  servicesOptions.songs.soundFont = opt.soundFont;
+  content::GameServices services(servicesOptions);
   Engine engine;
+  services.install(engine);
   content::installGame(engine);
   if (opt.scene >= engine.scenes().sceneCount())
     return fail("--scene " + std::to_string(opt.scene) + " is not in the build list (0.." +

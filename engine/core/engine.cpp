@@ -16,6 +16,7 @@ Engine::~Engine() {
   for (auto& o : objects_) o->destroyed_ = true;
   for (auto& o : objects_)
     for (auto& c : o->components_) c->destroyed_ = true;
+  pendingDestroy_ = true;
   destroyPending();
 }
 

@@ -1,6 +1,8 @@
 // The headless driver as a QA script sees it: steps, dumps and the exit-2 errors.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "support/run_binary.h"
 
 namespace kelvora::testing {

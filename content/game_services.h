@@ -1,0 +1,40 @@
+#pragma once
+// The services the game runs on, owned by the app (or a test) for the engine's lifetime:
+// the audio mixer and the song library. install() hands them to an engine; scene builders
+// find them with engine.service<T>().
+#include <memory>
+
+#include "content/music/song_library.h"
+#include "engine/audio/mixer.h"
+
+namespace kelvora {
+class Engine;
+}
+
+namespace kelvora::content {
+
+struct GameServicesOptions {
+  bool offlineAudio = true;   // headless: mix 1/60 s per frame on the main thread
+  SongLibraryOptions songs;   // SoundFont, cache folder
+};
+
+class GameServices {
+ public:
+  explicit GameServices(GameServicesOptions options = {});
+  ~GameServices();
+  GameServices(const GameServices&) = delete;
+  GameServices& operator=(const GameServices&) = delete;
+
+  void install(Engine& engine);
+  Mixer& mixer() { return mixer_; }
+  SongLibrary& songs() { return *songs_; }
+
+ private:
+  class AudioPump;
+  GameServicesOptions options_;
+  Mixer mixer_;
+  std::unique_ptr<SongLibrary> songs_;
+  std::unique_ptr<AudioPump> pump_;
+};
+
+}  // namespace kelvora::content

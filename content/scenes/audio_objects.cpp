@@ -1,0 +1,37 @@
+#include "content/scenes/audio_objects.h"
+
+#include "content/music/song_library.h"
+#include "engine/audio/mixer.h"
+#include "engine/core/engine.h"
+#include "game/audio/audio_manager.h"
+
+namespace kelvora::content {
+
+namespace {
+std::shared_ptr<AudioSource> makeSource(Engine& engine) {
+  if (Mixer* mixer = engine.service<Mixer>())
+    if (auto s = mixer->createSource()) return s;
+  return std::make_shared<AudioSource>();  // no mixer: state only, silent
+}
+}  // namespace
+
+Object& addAudioManager(Engine& engine) {
+  Object& o = engine.createObject("AudioManager");
+  auto& am = o.add<AudioManager>();
+  if (SongLibrary* lib = engine.service<SongLibrary>()) {
+    for (int i = 0; i < lib->songCount(); ++i) am.Songs.push_back(lib->peekSongClip(i));
+    for (int k = 0; k < 3; ++k) am.BassBeat.push_back(lib->beatClip(k));
+    am.Btn = lib->clickClip();
+    am.songStreamer = [lib](int index) { return lib->songClip(index); };
+  }
+  am.songs = makeSource(engine);
+  am.songs->setLoop(true);
+  am.LevelAd = makeSource(engine);
+  am.Beat = makeSource(engine);
+  am.UIBtn = makeSource(engine);
+  // Its own object: a duplicate manager's object removes itself, the controller must stay.
+  engine.createObject("SoundController").add<soundcontroller>();
+  return o;
+}
+
+}  // namespace kelvora::content
