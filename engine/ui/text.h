@@ -1,0 +1,25 @@
+#pragma once
+// Text: one run of text drawn inside its object's UiRect, vertically centred; lines break at
+// '\n' only. The dump shows it as "text".
+#include <string>
+
+#include "engine/core/color.h"
+#include "engine/core/component.h"
+
+namespace kelvora {
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Component {
+  KELVORA_COMPONENT(Text)
+
+ public:
+  std::string text;
+  float fontSize = 36.0f;  // reference pixels from baseline to baseline
+  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+  TextAlign align = TextAlign::Center;
+
+  void dumpState(nlohmann::json& out) const override;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,208 @@
+// Buttons: the press rule (as a table of pointer sequences), actions bound by operation name,
+// and routing through the UI pointer system from real input samples.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/platform/driver_script.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_pointer_system.h"
+#include "engine/ui/ui_rect.h"
+
+namespace kelvora {
+namespace {
+
+std::vector<std::string> calls;
+
+class Target : public Component {
+  KELVORA_COMPONENT(Target)
+
+ public:
+  void Plain() { calls.push_back("Plain"); }
+  void WithArg(int v) { calls.push_back("WithArg " + std::to_string(v)); }
+  static void bindOperations(Bindings<Target>& b) { b.op("Plain", &Target::Plain).op("WithArg", &Target::WithArg); }
+};
+
+struct PressCase {
+  const char* name;
+  bool interactable;
+  std::vector<std::pair<char, bool>> events;  // 'd' down, 'm' move, 'u' up, 'c' cancel; inside?
+  bool clicks;
+};
+
+TEST(UiButton, PressRuleTable) {
+  const std::vector<PressCase> cases = {
+      {"press and release inside", true, {{'d', true}, {'u', true}}, true},
+      {"moves inside, then releases inside", true, {{'d', true}, {'m', true}, {'m', true}, {'u', true}}, true},
+      {"release outside", true, {{'d', true}, {'u', false}}, false},
+      {"dragged off cancels", true, {{'d', true}, {'m', false}, {'u', false}}, false},
+      {"dragged off and back still cancelled", true, {{'d', true}, {'m', false}, {'m', true}, {'u', true}}, false},
+      {"press began outside", true, {{'d', false}, {'m', true}, {'u', true}}, false},
+      {"cancelled press", true, {{'d', true}, {'c', true}, {'u', true}}, false},
+      {"not interactable", false, {{'d', true}, {'u', true}}, false},
+  };
+  for (const auto& c : cases) {
+    Engine engine;
+    Button& b = engine.createObject("B").add<Button>();
+    b.interactable = c.interactable;
+    int clicks = 0;
+    b.addListener([&] { ++clicks; });
+    for (auto [kind, inside] : c.events) {
+      if (kind == 'd') b.pointerDown(inside);
+      if (kind == 'm') b.pointerMove(inside);
+      if (kind == 'u') b.pointerUp(inside);
+      if (kind == 'c') b.pointerCancel();
+    }
+    EXPECT_EQ(clicks, c.clicks ? 1 : 0) << c.name;
+    EXPECT_FALSE(b.pressed()) << c.name;
+  }
+}
+
+TEST(UiButton, MadeNonInteractableWhilePressedDoesNotClick) {
+  Engine engine;
+  Button& b = engine.createObject("B").add<Button>();
+  int clicks = 0;
+  b.addListener([&] { ++clicks; });
+  b.pointerDown(true);
+  EXPECT_TRUE(b.pressed());
+  b.interactable = false;
+  b.pointerUp(true);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST(UiButton, ClickFromCodeRunsBoundOperationsInOrderWithTheirArgument) {
+  calls.clear();
+  Engine engine;
+  Target& t = engine.createObject("T").add<Target>();
+  Button& b = engine.createObject("B").add<Button>();
+  b.addAction(t, "WithArg", 7);
+  b.addAction(t, "Plain");
+  b.addAction(t, "WithArg");  // an integer operation without an argument gets 0
+  b.addListener([] { calls.push_back("listener"); });
+  b.interactable = false;  // code clicks regardless
+  b.click();
+  EXPECT_EQ(calls, (std::vector<std::string>{"WithArg 7", "Plain", "WithArg 0", "listener"}));
+}
+
+TEST(UiButton, ActionOnDestroyedTargetIsSkipped) {
+  calls.clear();
+  Engine engine;
+  Object& to = engine.createObject("T");
+  Target& t = to.add<Target>();
+  Button& b = engine.createObject("B").add<Button>();
+  b.addAction(t, "Plain");
+  engine.destroy(to);
+  engine.runFrame(1.0 / 60);
+  b.click();
+  EXPECT_TRUE(calls.empty());
+}
+
+// A canvas with a 200x100 button centred on the screen (260..460 x 590..690).
+class UiPointer : public ::testing::Test {
+ protected:
+  UiPointer() {
+    Object& canvas = engine.createObject("Canvas");
+    canvas.add<Canvas>();
+    Object& bo = engine.createObject("Play", &canvas);
+    bo.add<UiRect>().place({0.5f, 0.5f}, {0, 0}, {200, 100});
+    bo.add<Image>();
+    button = &bo.add<Button>();
+    button->addListener([this] { ++clicks; });
+  }
+  // One frame with one first-touch sample, as the window or the driver would feed it.
+  void frame(TouchPhase phase, glm::vec2 p) {
+    engine.input().beginFrame();
+    engine.input().addTouch(Touch{0, p, {}, phase});
+    engine.runFrame(1.0 / 60);
+  }
+  Engine engine;
+  UiPointerSystem ui{engine};
+  Button* button = nullptr;
+  int clicks = 0;
+};
+
+TEST_F(UiPointer, TouchPressAndReleaseOnTheButtonClicksAndMarksThePointerOverUi) {
+  frame(TouchPhase::Began, {360, 640});
+  EXPECT_TRUE(engine.input().pointerOverUi());
+  EXPECT_EQ(engine.input().touchCount(), 1);  // the game still sees the touch
+  EXPECT_TRUE(button->pressed());
+  frame(TouchPhase::Ended, {370, 630});
+  EXPECT_TRUE(engine.input().pointerOverUi());
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiPointer, DragOffCancelsAndAPressElsewhereIsNotUi) {
+  frame(TouchPhase::Began, {360, 640});
+  frame(TouchPhase::Moved, {360, 900});
+  frame(TouchPhase::Moved, {360, 640});
+  frame(TouchPhase::Ended, {360, 640});
+  EXPECT_EQ(clicks, 0);
+  frame(TouchPhase::Began, {100, 100});
+  EXPECT_FALSE(engine.input().pointerOverUi());
+  frame(TouchPhase::Ended, {360, 640});
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiPointer, MouseAloneAlsoClicks) {
+  engine.input().beginFrame();
+  engine.input().setMouse({360, 640}, true, true, false);
+  engine.runFrame(1.0 / 60);
+  engine.input().beginFrame();
+  engine.input().setMouse({360, 640}, false, false, true);
+  engine.runFrame(1.0 / 60);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiPointer, HiddenOrNonInteractableButtonTakesNoPress) {
+  button->interactable = false;
+  frame(TouchPhase::Began, {360, 640});
+  EXPECT_FALSE(engine.input().pointerOverUi());
+  frame(TouchPhase::Ended, {360, 640});
+  button->interactable = true;
+  button->object().setActive(false);
+  frame(TouchPhase::Began, {360, 640});
+  frame(TouchPhase::Ended, {360, 640});
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiPointer, TopmostCanvasAndBlockingBackdropTakeThePressFirst) {
+  Object& top = engine.createObject("Top");
+  top.add<Canvas>().sortOrder = 5;
+  Object& backdrop = engine.createObject("Backdrop", &top);
+  backdrop.add<UiRect>().stretch();
+  backdrop.add<Image>().blocksPointer = true;
+  frame(TouchPhase::Began, {360, 640});
+  EXPECT_TRUE(engine.input().pointerOverUi());
+  frame(TouchPhase::Ended, {360, 640});
+  EXPECT_EQ(clicks, 0);
+
+  backdrop.get<Image>()->blocksPointer = false;  // a plain image lets the press through
+  frame(TouchPhase::Began, {360, 640});
+  frame(TouchPhase::Ended, {360, 640});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiPointer, DriverClickStep) {
+  std::ostringstream dumps;
+  DriverScript driver(engine, dumps, [this] { engine.runFrame(DriverScript::kFrameSeconds); });
+  installUiDriverSteps(driver, engine);
+  driver.run(nlohmann::json::parse(R"([{"click": "Canvas/Play"}])"));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(engine.time().frameCount(), 2);
+
+  button->interactable = false;
+  driver.run(nlohmann::json::parse(R"([{"click": "Canvas/Play"}])"));
+  EXPECT_EQ(clicks, 1);
+
+  engine.createObject("Plain");
+  EXPECT_THROW(driver.run(nlohmann::json::parse(R"([{"click": "Canvas/Nope"}])")), ScriptError);
+  EXPECT_THROW(driver.run(nlohmann::json::parse(R"([{"click": "Plain"}])")), ScriptError);
+}
+
+}  // namespace
+}  // namespace kelvora

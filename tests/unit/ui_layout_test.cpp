@@ -1,0 +1,213 @@
+// UI layout: rects through anchors, pivots and parents; the reference layout in windows of
+// other shapes; slider clamping; scroll view position, drag and clipping; what the dump shows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/reference_viewport.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_pointer_system.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/button.h"
+
+namespace kelvora {
+namespace {
+
+void expectRect(const Rect& r, glm::vec2 min, glm::vec2 max, const char* what) {
+  EXPECT_NEAR(r.min.x, min.x, 1e-3) << what;
+  EXPECT_NEAR(r.min.y, min.y, 1e-3) << what;
+  EXPECT_NEAR(r.max.x, max.x, 1e-3) << what;
+  EXPECT_NEAR(r.max.y, max.y, 1e-3) << what;
+}
+
+TEST(UiLayout, RectsFollowAnchorsPivotsAndParents) {
+  Engine engine;
+  Object& canvas = engine.createObject("Canvas");
+  canvas.add<Canvas>();
+  // A bar along the top: full width, 200 high, its top edge on the screen's top.
+  Object& bar = engine.createObject("Bar", &canvas);
+  UiRect& br = bar.add<UiRect>();
+  br.anchorMin = {0, 1};
+  br.anchorMax = {1, 1};
+  br.pivot = {0.5f, 1};
+  br.size = {0, 200};
+  expectRect(br.layoutRect(), {0, 1080}, {720, 1280}, "top bar");
+
+  // A plain object between the bar and the label passes the bar's rect through.
+  Object& group = engine.createObject("Group", &bar);
+  Object& label = engine.createObject("Label", &group);
+  UiRect& lr = label.add<UiRect>();
+  lr.anchorMin = lr.anchorMax = {1, 0};
+  lr.pivot = {1, 0};
+  lr.offset = {-10, 10};
+  lr.size = {100, 50};
+  expectRect(lr.layoutRect(), {610, 1090}, {710, 1140}, "label in the bar's bottom-right corner");
+
+  Object& inset = engine.createObject("Inset", &bar);
+  expectRect(inset.add<UiRect>().stretch(20).layoutRect(), {20, 1100}, {700, 1260}, "stretched with inset");
+
+  // A tween scales about the pivot and moves by the local position.
+  label.setLocalScale({2, 2, 1});
+  label.setLocalPosition({-5, 0, 0});
+  expectRect(lr.layoutRect(), {505, 1090}, {705, 1190}, "scaled about the bottom-right pivot");
+}
+
+TEST(UiLayout, ReferenceLayoutFitsWindowsOfOtherShapes) {
+  struct Case {
+    int w, h;
+    float scale;
+    glm::vec2 offset;
+  };
+  // The default window (same shape, smaller), a wide window (pillarbox) and a tall one (letterbox).
+  for (const Case& c : {Case{450, 800, 0.625f, {0, 0}}, Case{1920, 1080, 0.84375f, {656.25f, 0}},
+                        Case{720, 1600, 1.0f, {0, 160}}}) {
+    const ReferenceViewport v = ReferenceViewport::fit(c.w, c.h);
+    EXPECT_FLOAT_EQ(v.scale, c.scale) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(v.offset.x, c.offset.x) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(v.offset.y, c.offset.y) << c.w << "x" << c.h;
+    // The layout's centre is the window's centre; a point maps there and back.
+    const glm::vec2 centre = v.toWindow({360, 640});
+    EXPECT_FLOAT_EQ(centre.x, c.w / 2.0f);
+    EXPECT_FLOAT_EQ(centre.y, c.h / 2.0f);
+    const glm::vec2 back = v.toReference(v.toWindow({100, 1200}));
+    EXPECT_NEAR(back.x, 100, 1e-3);
+    EXPECT_NEAR(back.y, 1200, 1e-3);
+  }
+  const Rect area = ReferenceViewport::fit(1920, 1080).area();
+  expectRect(area, {656.25f, 0}, {1263.75f, 1080}, "pillarboxed layout area");
+}
+
+TEST(UiSlider, ValueStaysBetweenMinimumAndMaximumAndDrivesTheFill) {
+  Engine engine;
+  Object& o = engine.createObject("Slider");
+  Slider& s = o.add<Slider>();
+  Object& fo = engine.createObject("Fill", &o);
+  Image& fill = fo.add<Image>();
+  s.setFill(fill);
+  s.setMaxValue(40);
+  s.setValue(55);
+  EXPECT_EQ(s.value(), 40);
+  EXPECT_FLOAT_EQ(fill.fillAmount(), 1.0f);
+  s.setValue(10);
+  EXPECT_FLOAT_EQ(fill.fillAmount(), 0.25f);
+  s.setValue(-3);
+  EXPECT_EQ(s.value(), 0);
+  s.setValue(30);
+  s.setMaxValue(20);  // shrinking the range pulls the value in
+  EXPECT_EQ(s.value(), 20);
+  s.setMinValue(25);  // crossed bounds still hold the value between them
+  EXPECT_GE(s.value(), 20);
+  EXPECT_LE(s.value(), 25);
+  s.setValue(std::nanf(""));
+  EXPECT_FALSE(std::isnan(s.value()));
+  s.setMinValue(5);
+  s.setMaxValue(5);
+  EXPECT_EQ(s.value(), 5);
+  EXPECT_EQ(s.normalizedValue(), 0);
+}
+
+// A 400x400 scroll view (160..560 x 440..840) over 1000 pixels of content with a button at
+// its very bottom.
+class UiScroll : public ::testing::Test {
+ protected:
+  UiScroll() {
+    Object& canvas = engine.createObject("Canvas");
+    canvas.add<Canvas>();
+    Object& view = engine.createObject("List", &canvas);
+    view.add<UiRect>().place({0.5f, 0.5f}, {0, 0}, {400, 400});
+    scroll = &view.add<ScrollView>();
+    Object& content = engine.createObject("Content", &view);
+    UiRect& cr = content.add<UiRect>();
+    cr.size.y = 1000;
+    scroll->setContent(cr);
+    Object& row = engine.createObject("Last", &content);
+    UiRect& rr = row.add<UiRect>();
+    rr.anchorMin = {0, 0};
+    rr.anchorMax = {1, 0};
+    rr.pivot = {0.5f, 0};
+    rr.size = {0, 100};
+    last = &row.add<Button>();
+    last->addListener([this] { ++clicks; });
+  }
+  void frame(TouchPhase phase, glm::vec2 p) {
+    engine.input().beginFrame();
+    engine.input().addTouch(Touch{0, p, {}, phase});
+    engine.runFrame(1.0 / 60);
+  }
+  Engine engine;
+  UiPointerSystem ui{engine};
+  ScrollView* scroll = nullptr;
+  Button* last = nullptr;
+  int clicks = 0;
+};
+
+TEST_F(UiScroll, PositionPlacesTheContentAndClipsWhatIsOutside) {
+  EXPECT_FLOAT_EQ(scroll->verticalPosition(), 1.0f);
+  // At the top the last row lies below the viewport: clipped, so a press there is no click.
+  const Rect rowAtTop = last->object().get<UiRect>()->layoutRect();
+  EXPECT_LT(rowAtTop.max.y, 440.0f);
+  EXPECT_FALSE(ui.hitTest(rowAtTop.center()).has_value());
+
+  scroll->setVerticalPosition(0);
+  const Rect rowAtBottom = last->object().get<UiRect>()->layoutRect();
+  EXPECT_NEAR(rowAtBottom.min.y, 440.0f, 1e-3);
+  frame(TouchPhase::Began, rowAtBottom.center());
+  frame(TouchPhase::Ended, rowAtBottom.center());
+  EXPECT_EQ(clicks, 1);
+
+  scroll->setVerticalPosition(7);
+  EXPECT_FLOAT_EQ(scroll->verticalPosition(), 1.0f);
+}
+
+TEST_F(UiScroll, DragScrollsAndTakesOverAPressOnARow) {
+  // Dragging up by 300 of the 600 scrollable pixels moves halfway down.
+  frame(TouchPhase::Began, {360, 500});
+  frame(TouchPhase::Moved, {360, 800});
+  frame(TouchPhase::Ended, {360, 800});
+  EXPECT_NEAR(scroll->verticalPosition(), 0.5f, 1e-4);
+  // Far past the end it stops at the bottom.
+  frame(TouchPhase::Began, {360, 450});
+  frame(TouchPhase::Moved, {360, 830});
+  frame(TouchPhase::Ended, {360, 830});
+  EXPECT_FLOAT_EQ(scroll->verticalPosition(), 0.0f);
+
+  // A press on the row that then drags scrolls instead of clicking.
+  const glm::vec2 row = last->object().get<UiRect>()->layoutRect().center();
+  frame(TouchPhase::Began, row);
+  frame(TouchPhase::Moved, row - glm::vec2(0, 60));
+  EXPECT_NEAR(scroll->verticalPosition(), 0.1f, 1e-4);  // content followed the finger down
+  frame(TouchPhase::Moved, row);  // back over the row: still a drag, not a press
+  frame(TouchPhase::Ended, row);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST(UiDump, ElementsShowTheirStateInTheObjectDump) {
+  Engine engine;
+  Object& canvas = engine.createObject("Canvas");
+  canvas.add<Canvas>();
+  Object& o = engine.createObject("Hud", &canvas);
+  o.add<Text>().text = "Score 5";
+  o.add<Image>().setFillAmount(1.5f);
+  Slider& s = o.add<Slider>();
+  s.setMaxValue(40);
+  s.setValue(12);
+  o.add<Button>().interactable = false;
+  o.add<ScrollView>();
+  const nlohmann::json d = engine.dump("t");
+  nlohmann::json hud;
+  for (const auto& e : d["objects"])
+    if (e["path"] == "Canvas/Hud") hud = e;
+  EXPECT_EQ(hud["text"], "Score 5");
+  EXPECT_EQ(hud["fillAmount"], 1.0);
+  EXPECT_EQ(hud["slider"], (nlohmann::json{{"min", 0.0}, {"max", 40.0}, {"value", 12.0}}));
+  EXPECT_EQ(hud["interactable"], false);
+  EXPECT_EQ(hud["scroll"], 1.0);
+}
+
+}  // namespace
+}  // namespace kelvora
