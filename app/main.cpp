@@ -18,6 +18,7 @@
 #include "engine/platform/driver_script.h"
 #include "engine/platform/headless_backend.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/ui/ui_pointer_system.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
   Engine engine;
   services.install(engine);
   content::installGame(engine);
+  UiPointerSystem uiPointer(engine);
   if (opt.scene >= engine.scenes().sceneCount())
     return fail("--scene " + std::to_string(opt.scene) + " is not in the build list (0.." +
                 std::to_string(engine.scenes().sceneCount() - 1) + ")");
@@ -124,6 +126,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kelvora: this build has no window yet; running headless\n");
   }
   HeadlessBackend backend(engine, *dumpOut);
+  installUiDriverSteps(backend.driver(), engine);
   engine.startScene(opt.scene);
   try {
     backend.run(script);
