@@ -1,0 +1,73 @@
+#pragma once
+// TweenAnimation: a ready-made animation placed on an object in a scene (message pop-ups,
+// button pulses, sliding panels, fades, spinning icons), restartable from the beginning.
+//
+// The object's local position, rotation and scale when the animation first plays are its rest
+// values; every preset animates towards or around them. Updated in the late-frame phase with
+// the Tweener (run order -100); pauses while its object is inactive.
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/tween/tween_playhead.h"
+
+namespace kelvora {
+
+class TweenAnimation : public Component {
+  KELVORA_COMPONENT(TweenAnimation)
+
+ public:
+  enum class Preset {
+    PopIn,    // scale 0 -> rest, back ease (a small overshoot)
+    Pulse,    // scale rest -> 1.1 x rest -> rest
+    SlideIn,  // local position rest + slideOffset -> rest
+    Fade,     // alpha 0 -> 1
+    Spin,     // rotation about local z by spinDegrees
+  };
+  Preset preset = Preset::PopIn;
+  double duration = 0.35;      // seconds
+  double delay = 0;
+  bool playOnEnable = true;    // restarts whenever the object is switched on
+  bool loop = false;
+  bool useRealTime = false;    // menus under time scale 0 set this
+  glm::vec3 slideOffset{0, -300, 0};  // local units (UI pixels on a canvas): where SlideIn starts
+  float spinDegrees = 360;            // one Spin loop, counter-clockwise about z
+
+  void restart();              // from the beginning
+  bool isPlaying() const;
+  // The Fade value, 0..1 (1 for the other presets). Fade also multiplies the alpha of every
+  // Image and Text on the object and below it (their alpha at first play is their full value).
+  float alpha() const { return alpha_; }
+
+  static std::string_view presetName(Preset p);
+
+  int runOrder() const override { return -100; }
+  void onEnable() override;
+  void onLateFrame() override;
+  void dumpState(nlohmann::json& out) const override;
+
+ private:
+  void captureRest();
+  void apply();
+  void writeAlpha();
+
+  TweenPlayhead head_;
+  bool played_ = false;
+  bool haveRest_ = false;
+  glm::vec3 restPosition_{0};
+  glm::quat restRotation_{1, 0, 0, 0};
+  glm::vec3 restScale_{1};
+  float alpha_ = 1;
+  struct Faded {
+    ObjectRef object;
+    float imageAlpha = -1;  // < 0: no Image there
+    float textAlpha = -1;
+  };
+  std::vector<Faded> faded_;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,133 @@
+// TweenAnimation: the restartable scene animation of message objects, buttons and icons.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/tween/tween_animation.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace kelvora {
+namespace {
+
+void runSeconds(Engine& e, double seconds, double step = 0.125) {
+  for (double t = 0; t < seconds - 1e-9; t += step) e.runFrame(step);
+}
+
+class TweenAnimationTest : public ::testing::Test {
+ protected:
+  // Built the way a scene builds it: fields set before the object wakes.
+  TweenAnimation& make(TweenAnimation::Preset preset, double duration = 1, glm::vec3 rest = {0, 0, 0}) {
+    engine.beginBatch();
+    Object& o = engine.createObject("message");
+    o.setLocalPosition(rest);
+    auto& a = o.add<TweenAnimation>();
+    a.preset = preset;
+    a.duration = duration;
+    engine.endBatch();
+    return a;
+  }
+  Engine engine;
+};
+
+TEST_F(TweenAnimationTest, PresetsStartAndEndWhereTheyShould) {
+  using P = TweenAnimation::Preset;
+  auto& pop = make(P::PopIn);
+  auto& pulse = make(P::Pulse);
+  auto& slide = make(P::SlideIn, 1, {10, 20, 0});
+  auto& spin = make(P::Spin);
+  EXPECT_EQ(pop.object().localScale(), glm::vec3(0));
+  EXPECT_EQ(slide.object().localPosition(), glm::vec3(10, -280, 0));
+  runSeconds(engine, 0.5);
+  EXPECT_NEAR(pulse.object().localScale().x, 1.1f, 1e-5f);
+  EXPECT_NEAR((spin.object().localRotation() * glm::vec3(1, 0, 0)).x, -1.0f, 1e-5f);
+  EXPECT_GT(pop.object().localScale().x, 0.9f);
+  runSeconds(engine, 0.5);
+  EXPECT_EQ(pop.object().localScale(), glm::vec3(1));
+  EXPECT_NEAR(pulse.object().localScale().x, 1.0f, 1e-6f);
+  EXPECT_EQ(slide.object().localPosition(), glm::vec3(10, 20, 0));
+  EXPECT_NEAR((spin.object().localRotation() * glm::vec3(1, 0, 0)).x, 1.0f, 1e-5f);
+  for (auto* a : {&pop, &pulse, &slide, &spin}) EXPECT_FALSE(a->isPlaying());
+}
+
+TEST_F(TweenAnimationTest, RestartMidPlayStartsFromTheBeginning) {
+  auto& slide = make(TweenAnimation::Preset::SlideIn, 1);
+  runSeconds(engine, 0.25);
+  const float quarter = slide.object().localPosition().y;
+  runSeconds(engine, 0.5);
+  slide.restart();
+  EXPECT_EQ(slide.object().localPosition().y, -300.0f);
+  runSeconds(engine, 0.25);
+  EXPECT_FLOAT_EQ(slide.object().localPosition().y, quarter);
+  EXPECT_TRUE(slide.isPlaying());
+  // Restarting after the end plays it again.
+  runSeconds(engine, 1);
+  EXPECT_FALSE(slide.isPlaying());
+  slide.restart();
+  EXPECT_TRUE(slide.isPlaying());
+}
+
+TEST_F(TweenAnimationTest, SwitchingTheObjectOnRestartsIt) {
+  auto& pop = make(TweenAnimation::Preset::PopIn, 0.5);
+  runSeconds(engine, 1);
+  EXPECT_EQ(pop.object().localScale(), glm::vec3(1));
+  pop.object().setActive(false);
+  pop.object().setActive(true);
+  EXPECT_EQ(pop.object().localScale(), glm::vec3(0));
+  EXPECT_TRUE(pop.isPlaying());
+
+  pop.playOnEnable = false;
+  runSeconds(engine, 1);
+  pop.object().setActive(false);
+  pop.object().setActive(true);
+  EXPECT_EQ(pop.object().localScale(), glm::vec3(1));
+  EXPECT_FALSE(pop.isPlaying());
+}
+
+TEST_F(TweenAnimationTest, ScaledOnesStandStillAtTimeScaleZeroRealTimeOnesRun) {
+  auto& game = make(TweenAnimation::Preset::SlideIn);
+  auto& menu = make(TweenAnimation::Preset::SlideIn);
+  menu.useRealTime = true;
+  engine.time().setTimeScale(0);
+  runSeconds(engine, 2);
+  EXPECT_EQ(game.object().localPosition().y, -300.0f);
+  EXPECT_TRUE(game.isPlaying());
+  EXPECT_EQ(menu.object().localPosition().y, 0.0f);
+  EXPECT_FALSE(menu.isPlaying());
+}
+
+TEST_F(TweenAnimationTest, FadeDrivesTheAlphaOfImagesAndTextsBelow) {
+  engine.beginBatch();
+  Object& panel = engine.createObject("nonet");
+  auto& image = panel.add<Image>();
+  image.color = {0, 0, 0, 0.5f};
+  Object& label = engine.createObject("label", &panel);
+  auto& text = label.add<Text>();
+  auto& fade = panel.add<TweenAnimation>();
+  fade.preset = TweenAnimation::Preset::Fade;
+  fade.duration = 1;
+  engine.endBatch();
+  EXPECT_EQ(fade.alpha(), 0.0f);
+  EXPECT_EQ(image.color.a, 0.0f);
+  EXPECT_EQ(text.color.a, 0.0f);
+  runSeconds(engine, 1);
+  EXPECT_EQ(fade.alpha(), 1.0f);
+  EXPECT_EQ(image.color.a, 0.5f);
+  EXPECT_EQ(text.color.a, 1.0f);
+}
+
+TEST_F(TweenAnimationTest, LoopKeepsPlayingAndTheDumpShowsIt) {
+  auto& pulse = make(TweenAnimation::Preset::Pulse, 0.5);
+  pulse.loop = true;
+  pulse.restart();
+  runSeconds(engine, 3.25);
+  EXPECT_TRUE(pulse.isPlaying());
+  EXPECT_NEAR(pulse.object().localScale().x, 1.1f, 1e-5f);
+  nlohmann::json entry;
+  pulse.dumpState(entry);
+  EXPECT_EQ(entry["tween"], (nlohmann::json{{"preset", "Pulse"}, {"playing", true}}));
+}
+
+}  // namespace
+}  // namespace kelvora
