@@ -53,6 +53,8 @@ class Component {
   virtual void onDestroy() {}
   // Adds this component's visible state (text, fill amount, ...) to its object's dump entry.
   virtual void dumpState(nlohmann::json& out) const {}
+  // Also dumped while disabled (on an active object), e.g. to show that it is disabled.
+  virtual bool dumpsWhileDisabled() const { return false; }
 
   Object& object() const { return *object_; }
   Engine& engine() const;

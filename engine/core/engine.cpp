@@ -445,7 +445,7 @@ nlohmann::json Engine::dump(const std::string& label) {
     const glm::vec3 p = o->position();
     nlohmann::json entry = {{"path", o->path()}, {"tag", o->tag_}, {"position", {p.x, p.y, p.z}}};
     for (auto& c : o->components_)
-      if (c->isActiveAndEnabled()) c->dumpState(entry);
+      if (c->isActiveAndEnabled() || (c->dumpsWhileDisabled() && !c->isDestroyed())) c->dumpState(entry);
     objects.push_back(std::move(entry));
   }
   out["objects"] = std::move(objects);
