@@ -1,0 +1,43 @@
+#pragma once
+// RenderCache: rendered songs and sounds kept on disk between launches, so a song renders
+// once per machine. An entry is named by a hash (FNV-1a, 64 bits) of everything that
+// shapes the sound: every note of the arrangement, the levels, the length, the sample
+// rate and the SoundFont's path, size and modification time. Entries hold 16-bit
+// samples after a small header and are written under a temporary name, then renamed,
+// so a render killed half-way never leaves a broken entry behind.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "content/music/arrangement.h"
+#include "engine/audio/audio_clip.h"
+
+namespace kelvora {
+
+class RenderCache {
+ public:
+  // An empty folder means defaultFolder().
+  explicit RenderCache(std::filesystem::path folder = {});
+
+  // $KELVORA_CACHE_DIR, else $XDG_CACHE_HOME/kelvora, else ~/.cache/kelvora.
+  static std::filesystem::path defaultFolder();
+  static uint64_t keyFor(const Arrangement& arrangement, const std::filesystem::path& soundFont,
+                         int sampleRate);
+
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path fileFor(uint64_t key) const;
+  // An entry for `key` with the clip's frame count and channels is on disk.
+  bool has(uint64_t key, const AudioClip& clip) const;
+  // Streams the entry into `clip`, publishing as it reads. False (nothing published)
+  // when there is no entry of the clip's size; a read that fails later finishes the
+  // clip with silence and returns false.
+  bool load(uint64_t key, AudioClip& clip, const std::atomic<bool>* cancel = nullptr) const;
+  // Writes the clip's ready frames under `key`.
+  bool store(uint64_t key, const AudioClip& clip, std::string& error) const;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,63 @@
+#include "engine/audio/audio_clip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace kelvora {
+
+AudioClip::AudioClip(std::string name, int64_t frames, int sampleRate, int channels)
+    : name_(std::move(name)), frames_(std::max<int64_t>(frames, 0)), sampleRate_(sampleRate),
+      channels_(channels) {
+  if (sampleRate <= 0) throw std::invalid_argument("AudioClip: sample rate must be positive");
+  if (channels != 1 && channels != 2) throw std::invalid_argument("AudioClip: 1 or 2 channels");
+}
+
+std::shared_ptr<AudioClip> AudioClip::withLength(std::string name, double seconds, int sampleRate,
+                                                 int channels) {
+  const auto frames = static_cast<int64_t>(std::llround(std::max(seconds, 0.0) * sampleRate));
+  return std::make_shared<AudioClip>(std::move(name), frames, sampleRate, channels);
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name,
+                                                  const std::vector<float>& samples,
+                                                  int sampleRate, int channels) {
+  if (channels <= 0 || samples.size() % static_cast<size_t>(channels) != 0)
+    throw std::invalid_argument("AudioClip: sample count is not a multiple of the channels");
+  auto clip = std::make_shared<AudioClip>(std::move(name),
+                                          static_cast<int64_t>(samples.size()) / channels,
+                                          sampleRate, channels);
+  if (!samples.empty()) std::copy(samples.begin(), samples.end(), clip->writableSamples());
+  clip->publish(clip->frameCount());
+  return clip;
+}
+
+float* AudioClip::writableSamples() {
+  float* data = data_.load(std::memory_order_acquire);
+  if (data) return data;
+  // Not zero-filled: a song's buffer is tens of megabytes and touching it all would hold
+  // up the first block. Readers never look past framesReady(), and finish() clears
+  // whatever the writer left unwritten.
+  const auto count = static_cast<size_t>(std::max<int64_t>(frames_, 1)) * channels_;
+  owner_ = std::make_unique_for_overwrite<float[]>(count);
+  data_.store(owner_.get(), std::memory_order_release);
+  return owner_.get();
+}
+
+void AudioClip::publish(int64_t frames) {
+  frames = std::clamp<int64_t>(frames, 0, frames_);
+  int64_t current = ready_.load(std::memory_order_relaxed);
+  while (frames > current &&
+         !ready_.compare_exchange_weak(current, frames, std::memory_order_release,
+                                       std::memory_order_relaxed)) {
+  }
+}
+
+void AudioClip::finish() {
+  const int64_t ready = ready_.load(std::memory_order_relaxed);
+  if (float* data = data_.load(std::memory_order_relaxed); data && ready < frames_)
+    std::fill(data + ready * channels_, data + frames_ * channels_, 0.0f);
+  publish(frames_);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,69 @@
+#pragma once
+// AudioClip: a named block of interleaved float PCM whose length is fixed when it is made.
+// Its samples may arrive later, front to back, from a background renderer: the writer
+// fills frames and publishes how many are ready (release); readers, the audio thread
+// included, see only frames below framesReady() (acquire). The sample buffer is
+// allocated once, on the writer's first request, and never moves afterwards, so a
+// clip of a long song costs no memory until something renders it.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvora {
+
+class AudioClip {
+ public:
+  static constexpr int kDefaultSampleRate = 44100;
+
+  // A clip of `frames` frames with no samples yet (frames not ready read as silence).
+  AudioClip(std::string name, int64_t frames, int sampleRate = kDefaultSampleRate,
+            int channels = 2);
+  // A clip of `seconds` (rounded to the nearest frame) with no samples yet.
+  static std::shared_ptr<AudioClip> withLength(std::string name, double seconds,
+                                               int sampleRate = kDefaultSampleRate,
+                                               int channels = 2);
+  // A complete clip holding `samples` (interleaved; size must be a multiple of channels).
+  static std::shared_ptr<AudioClip> fromSamples(std::string name, const std::vector<float>& samples,
+                                                int sampleRate = kDefaultSampleRate,
+                                                int channels = 2);
+
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+
+  const std::string& name() const { return name_; }
+  int sampleRate() const { return sampleRate_; }
+  int channels() const { return channels_; }
+  int64_t frameCount() const { return frames_; }
+  double lengthSeconds() const { return static_cast<double>(frames_) / sampleRate_; }
+
+  // Frames whose samples may be read. Acquire: samples below it are visible.
+  int64_t framesReady() const { return ready_.load(std::memory_order_acquire); }
+  bool complete() const { return framesReady() >= frames_; }
+  // The interleaved samples, or null while nothing has been written (a finished clip
+  // with no buffer is all silence). Only the first framesReady() * channels() values
+  // are meaningful to a reader.
+  const float* samples() const { return data_.load(std::memory_order_acquire); }
+
+  // Writer side (one writer at a time). The buffer is made on first request; frames are
+  // the writer's to fill before it publishes them.
+  float* writableSamples();
+  // Publishes that the first `frames` frames are written (never moves backwards).
+  void publish(int64_t frames);
+  // Marks every frame ready; frames not yet published are cleared to silence (no buffer
+  // is made when there is none). Used when a render fails or is cancelled, so a playing
+  // source reaches the end instead of waiting.
+  void finish();
+
+ private:
+  std::string name_;
+  int64_t frames_;
+  int sampleRate_;
+  int channels_;
+  std::unique_ptr<float[]> owner_;
+  std::atomic<float*> data_{nullptr};
+  std::atomic<int64_t> ready_{0};
+};
+
+}  // namespace kelvora
