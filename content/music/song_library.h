@@ -29,7 +29,7 @@ struct SongLibraryOptions {
   std::filesystem::path cacheFolder;  // empty: RenderCache::defaultFolder()
   bool useCache = true;
   int renderThreads = 2;              // 1 or 2
-  int residentSongs = 6;              // rendered songs kept in memory while nothing plays them
+  int residentSongs = 4;              // rendered songs (up to 63 MB each) kept while nothing plays them
 };
 
 class SongLibrary {

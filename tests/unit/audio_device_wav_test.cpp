@@ -68,7 +68,7 @@ TEST(AudioDevice, WithoutRealOutputItLogsOnceAndStaysClosed) {
   }
 }
 
-class WavWriterTest : public ::testing::Test {
+class AudioWavWriterTest : public ::testing::Test {
  protected:
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::vector<uint8_t> read(const std::filesystem::path& file) {
@@ -86,7 +86,7 @@ class WavWriterTest : public ::testing::Test {
   void SetUp() override { std::filesystem::create_directories(dir); }
 };
 
-TEST_F(WavWriterTest, WritesA16BitPcmHeaderAndClampedSamples) {
+TEST_F(AudioWavWriterTest, WritesA16BitPcmHeaderAndClampedSamples) {
   auto clip = AudioClip::fromSamples("t", {0.0f, 1.0f, -1.0f, 2.0f, 0.25f, -3.0f}, 44100, 2);
   std::string error;
   ASSERT_TRUE(writeWav(dir / "t.wav", *clip, error)) << error;
@@ -108,7 +108,7 @@ TEST_F(WavWriterTest, WritesA16BitPcmHeaderAndClampedSamples) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(s16(b, 44 + 2 * i), expected[i]) << i;
 }
 
-TEST_F(WavWriterTest, WritesOnlyReadyFramesAndReportsBadTargets) {
+TEST_F(AudioWavWriterTest, WritesOnlyReadyFramesAndReportsBadTargets) {
   AudioClip partial("p", 100, 44100, 1);
   std::fill_n(partial.writableSamples(), 10, 0.5f);
   partial.publish(10);

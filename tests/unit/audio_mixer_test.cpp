@@ -29,7 +29,7 @@ std::shared_ptr<AudioClip> rampClip(int frames) {
 
 int frameOf(float sample) { return static_cast<int>(std::lround(sample * 100000.0f)) - 1; }
 
-class MixerTest : public ::testing::Test {
+class AudioMixerTest : public ::testing::Test {
  protected:
   std::vector<float> mix(int frames) {
     std::vector<float> out(frames * 2, -9.0f);  // mix() must overwrite, not add
@@ -40,7 +40,7 @@ class MixerTest : public ::testing::Test {
   std::shared_ptr<AudioSource> source = mixer.createSource();
 };
 
-TEST_F(MixerTest, VolumeScalesAndMuteSilencesWithoutLosingVolume) {
+TEST_F(AudioMixerTest, VolumeScalesAndMuteSilencesWithoutLosingVolume) {
   source->setClip(constantClip(0.4f, 10000));
   source->setVolume(0.5f);
   source->play();
@@ -65,7 +65,7 @@ TEST_F(MixerTest, VolumeScalesAndMuteSilencesWithoutLosingVolume) {
   EXPECT_FLOAT_EQ(source->volume(), 0.0f);
 }
 
-TEST_F(MixerTest, OneShotsOverlapTheClipAndEachOtherWithoutReplacingIt) {
+TEST_F(AudioMixerTest, OneShotsOverlapTheClipAndEachOtherWithoutReplacingIt) {
   auto music = constantClip(0.25f, 10000);
   auto blip = constantClip(0.1f, 100);
   source->setClip(music);
@@ -96,7 +96,7 @@ TEST_F(MixerTest, OneShotsOverlapTheClipAndEachOtherWithoutReplacingIt) {
   EXPECT_FALSE(source->isPlaying());
 }
 
-TEST_F(MixerTest, OneShotPoolIsBoundedAndStopCutsShots) {
+TEST_F(AudioMixerTest, OneShotPoolIsBoundedAndStopCutsShots) {
   auto blip = constantClip(0.01f, 1000);
   for (int i = 0; i < AudioSource::kOneShotVoices; ++i) ASSERT_TRUE(source->playOneShot(blip));
   EXPECT_FALSE(source->playOneShot(blip));
@@ -109,7 +109,7 @@ TEST_F(MixerTest, OneShotPoolIsBoundedAndStopCutsShots) {
   EXPECT_TRUE(source->playOneShot(blip));  // freed voices are reused
 }
 
-TEST_F(MixerTest, PauseKeepsThePositionAndResumeCarriesOn) {
+TEST_F(AudioMixerTest, PauseKeepsThePositionAndResumeCarriesOn) {
   source->setClip(rampClip(5000));
   source->play();
   mix(1000);
@@ -127,7 +127,7 @@ TEST_F(MixerTest, PauseKeepsThePositionAndResumeCarriesOn) {
   EXPECT_EQ(frameOf(out[6]), 1003);
 }
 
-TEST_F(MixerTest, StopRewindsAndResumeOfAStoppedSourceStartsOver) {
+TEST_F(AudioMixerTest, StopRewindsAndResumeOfAStoppedSourceStartsOver) {
   source->setClip(rampClip(5000));
   source->play();
   mix(700);
@@ -147,7 +147,7 @@ TEST_F(MixerTest, StopRewindsAndResumeOfAStoppedSourceStartsOver) {
   EXPECT_EQ(frameOf(mix(1)[0]), 0);
 }
 
-TEST_F(MixerTest, SettingAClipStopsTheSource) {
+TEST_F(AudioMixerTest, SettingAClipStopsTheSource) {
   source->setClip(rampClip(5000));
   source->play();
   mix(300);
@@ -163,7 +163,7 @@ TEST_F(MixerTest, SettingAClipStopsTheSource) {
   EXPECT_FALSE(source->isPlaying());
 }
 
-TEST_F(MixerTest, SeekingMovesThePlayPosition) {
+TEST_F(AudioMixerTest, SeekingMovesThePlayPosition) {
   source->setClip(rampClip(44100));
   source->play();
   source->setPosition(0.5);
@@ -173,7 +173,7 @@ TEST_F(MixerTest, SeekingMovesThePlayPosition) {
   EXPECT_FALSE(source->isPlaying());
 }
 
-TEST_F(MixerTest, AClipPlaysToItsEndOrLoops) {
+TEST_F(AudioMixerTest, AClipPlaysToItsEndOrLoops) {
   source->setClip(rampClip(100));
   source->play();
   auto out = mix(150);
@@ -191,7 +191,7 @@ TEST_F(MixerTest, AClipPlaysToItsEndOrLoops) {
   EXPECT_NEAR(source->position(), 50.0 / kRate, 1e-9);
 }
 
-TEST_F(MixerTest, ASourceWaitsSilentlyAtFramesNotYetRendered) {
+TEST_F(AudioMixerTest, ASourceWaitsSilentlyAtFramesNotYetRendered) {
   auto clip = std::make_shared<AudioClip>("streaming", 1000, kRate, 2);
   source->setClip(clip);
   source->play();
@@ -212,7 +212,7 @@ TEST_F(MixerTest, ASourceWaitsSilentlyAtFramesNotYetRendered) {
   EXPECT_EQ(frameOf(mix(1)[0]), 300);  // carries on where it waited
 }
 
-TEST_F(MixerTest, MonoClipsPlayOnBothChannels) {
+TEST_F(AudioMixerTest, MonoClipsPlayOnBothChannels) {
   source->setClip(AudioClip::fromSamples("mono", {0.3f, 0.6f}, kRate, 1));
   source->play();
   auto out = mix(2);
@@ -222,7 +222,7 @@ TEST_F(MixerTest, MonoClipsPlayOnBothChannels) {
   EXPECT_FLOAT_EQ(out[3], 0.6f);
 }
 
-TEST_F(MixerTest, SourcesSumClampAndLeaveWhenDetached) {
+TEST_F(AudioMixerTest, SourcesSumClampAndLeaveWhenDetached) {
   auto second = mixer.createSource();
   source->setClip(constantClip(0.75f, 1000));
   second->setClip(constantClip(0.5f, 1000));
@@ -245,7 +245,7 @@ TEST_F(MixerTest, SourcesSumClampAndLeaveWhenDetached) {
   EXPECT_FALSE(other.attach(second));  // one mixer at a time
 }
 
-TEST_F(MixerTest, AdvanceMovesSourcesAsIfADeviceHadPlayed) {
+TEST_F(AudioMixerTest, AdvanceMovesSourcesAsIfADeviceHadPlayed) {
   source->setClip(constantClip(0.1f, kRate * 2));
   source->play();
   for (int frame = 0; frame < 60; ++frame) mixer.advance(kRate / 60);
@@ -253,7 +253,7 @@ TEST_F(MixerTest, AdvanceMovesSourcesAsIfADeviceHadPlayed) {
   EXPECT_TRUE(source->isPlaying());
 }
 
-TEST_F(MixerTest, SlotsRunOut) {
+TEST_F(AudioMixerTest, SlotsRunOut) {
   Mixer full;
   for (int i = 0; i < Mixer::kMaxSources; ++i) ASSERT_NE(full.createSource(), nullptr);
   EXPECT_EQ(full.createSource(), nullptr);
@@ -282,7 +282,7 @@ TEST(AudioClip, KnowsItsLengthFirstAndFinishSilencesWhatWasNeverPublished) {
 // The audio thread mixes without pause while the main thread swaps clips, fires
 // one-shots and moves sources in and out. Clips the main thread lets go of must stay
 // alive until the mix is done with them (AddressSanitizer reports any read after free).
-TEST(MixerThreads, MainThreadChangesRaceTheAudioThreadSafely) {
+TEST(AudioMixerThreads, MainThreadChangesRaceTheAudioThreadSafely) {
   Mixer mixer;
   std::atomic<bool> running{true};
   std::atomic<long> mixes{0}, badSamples{0};
