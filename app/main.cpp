@@ -10,7 +10,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "content/game_services.h"
+#include "content/build_list.h"
+#include "content/game_runtime.h"
 #include "content/game_setup.h"
 #include "content/music/song_export.h"
 #include "engine/core/engine.h"
@@ -95,17 +96,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  content::GameServicesOptions servicesOptions;
-  servicesOptions.offlineAudio = true;  // no device opened yet: mix on the main thread
-  servicesOptions.songs.soundFont = opt.soundFont;
-  content::GameServices services(servicesOptions);
-  Engine engine;
-  services.install(engine);
-  content::installGame(engine);
-  UiPointerSystem uiPointer(engine);
-  if (opt.scene >= engine.scenes().sceneCount())
+  const int sceneCount = static_cast<int>(content::buildList().size());
+  if (opt.scene >= sceneCount)
     return fail("--scene " + std::to_string(opt.scene) + " is not in the build list (0.." +
-                std::to_string(engine.scenes().sceneCount() - 1) + ")");
+                std::to_string(sceneCount - 1) + ")");
 
   std::unique_ptr<std::ofstream> dumpFile;
   std::ostream* dumpOut = &std::cout;
@@ -116,7 +110,14 @@ int main(int argc, char** argv) {
   }
 
   Log::setEcho(!opt.headless);
+  // The store outlives the engine: components may save while their scene is torn down.
   PrefsStore prefs(opt.prefs.empty() ? PrefsStore::defaultPath() : std::filesystem::path(opt.prefs));
+  content::GameServicesOptions servicesOptions;
+  servicesOptions.offlineAudio = true;  // no device opened yet: mix on the main thread
+  servicesOptions.songs.soundFont = opt.soundFont;
+  content::GameRuntime runtime(servicesOptions);
+  Engine& engine = runtime.engine;
+  UiPointerSystem uiPointer(engine);
   engine.provide<PrefsStore>(&prefs);
   engine.addSyncHook([&prefs] { prefs.checkpoint(); });
   engine.addDumpSection("prefs", [&prefs] { return prefsSection(prefs); });

@@ -1,12 +1,250 @@
+#include <string>
+
+#include "content/scenes/audio_objects.h"
+#include "content/scenes/level_song_binding.h"
 #include "content/scenes/scenes.h"
+#include "content/scenes/ui_build.h"
+#include "content/characters/character_builder.h"
+#include "content/tiles/tile_template.h"
+#include "engine/anim/animator.h"
+#include "engine/particles/particle_emitter.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material_library.h"
+#include "game/player/explosion.h"
+#include "game/player/followers.h"
+#include "game/player/player_controller.h"
+#include "game/player/player_movement.h"
+#include "game/player/swipe_manager.h"
+#include "game/run/player_manager.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/audio/audio_manager.h"
+#include "game/run/tile_manager.h"
+#include "game/state/keys.h"
+#include "game/state/scene_calls.h"
 
 namespace kelvora::content {
 
+namespace {
+
+constexpr Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
+constexpr Color kCyan{0.2f, 0.9f, 1.0f, 1.0f};
+constexpr Color kPink{1.0f, 0.3f, 0.75f, 1.0f};
+constexpr Color kPanel{0.05f, 0.04f, 0.12f, 0.92f};
+
+const std::vector<Template>& tileTemplates() {
+  static const std::vector<Template> templates = [] {
+    std::vector<Template> out;
+    try {
+      for (const auto& t : loadTileTemplates()) out.push_back(makeTileTemplate(t));
+    } catch (const TileTemplateError& e) {
+      Log::error(std::string("level: ") + e.what());
+    }
+    return out;
+  }();
+  return templates;
+}
+
+Object& star(Engine& e, Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, float size) {
+  return uiImage(e, parent, name, anchor, offset, {size, size}, kGold, "star").object();
+}
+
+// The in-run interface: progress slider with its three stars, and the start prompt.
+void buildHud(Engine& e, Object& canvas, TileManager& tm) {
+  Object& hud = uiFill(e, &canvas, "GamePanel");
+  tm.GamePanal = tm.gamePanal = &hud;
+  tm.sliderrr = &uiSlider(e, &hud, "Progress", {0.5f, 1.0f}, {0, -70}, {520, 26}, kCyan);
+  Object& slider = tm.sliderrr->object();
+  tm.star1 = &star(e, &slider, "Star1", {0.3f, 0.5f}, {0, 34}, 44);
+  tm.star2 = &star(e, &slider, "Star2", {0.65f, 0.5f}, {0, 34}, 44);
+  tm.star3 = &star(e, &slider, "Star3", {1.0f, 0.5f}, {0, 34}, 44);
+  uiText(e, &hud, "StartingText", {0.5f, 0.35f}, {0, 0}, {600, 80}, "Tap to start", 56, kCyan);
+}
+
+// The result screens: a shared panel of counters, the level-complete and game-over panels,
+// the diamonds panel, the revive panel and the three message objects.
+void buildResults(Engine& e, Object& canvas, TileManager& tm) {
+  Object& common = uiImage(e, &canvas, "CommonPanel", {0.5f, 0.5f}, {0, -40}, {640, 760}, kPanel, "rounded").object();
+  tm.Common_Panel = &common;
+  const char* rows[] = {"Hits", "Misses", "Best combo", "Score", "High score", "Diamonds"};
+  Text** targets[] = {&tm.HitCounterText, &tm.MissedCounterText, &tm.MaxComboText,
+                      &tm._ScoreAtComplete, &tm.HighScoreText, &tm.DiamondsRewarded};
+  for (int i = 0; i < 6; ++i) {
+    const float y = 120 - i * 62.0f;
+    uiText(e, &common, std::string(rows[i]) + "Label", {0.5f, 0.5f}, {-120, y}, {300, 56}, rows[i], 34);
+    *targets[i] = &uiText(e, &common, std::string(rows[i]) + "Value", {0.5f, 0.5f}, {150, y}, {200, 56}, "0", 38, kGold);
+  }
+
+  Object& complete = uiFill(e, &canvas, "LevelComplete");
+  tm.LevelComplete = &complete;
+  uiText(e, &complete, "Title", {0.5f, 0.5f}, {0, 430}, {640, 90}, "Level Complete", 64, kCyan);
+  tm.completeStarL = &star(e, &complete, "CompleteStarL", {0.5f, 0.5f}, {-150, 300}, 110);
+  tm.completeStarC = &star(e, &complete, "CompleteStarC", {0.5f, 0.5f}, {0, 330}, 140);
+  tm.completeStarR = &star(e, &complete, "CompleteStarR", {0.5f, 0.5f}, {150, 300}, 110);
+  tm.perfectCombo = &uiText(e, &complete, "PerfectCombo", {0.5f, 0.5f}, {0, 210}, {500, 60}, "Perfect combo!", 44,
+                            kPink).object();
+  Button& get2x = uiButton(e, &complete, "Get2x", {0.5f, 0.5f}, {-140, -300}, {250, 90}, "2x diamonds", kPink);
+  Button& nothanks = uiButton(e, &complete, "NoThanks", {0.5f, 0.5f}, {140, -300}, {250, 90}, "No thanks",
+                              {0.3f, 0.3f, 0.45f, 1});
+  Button& retry = uiButton(e, &complete, "Retry", {0.5f, 0.5f}, {-140, -300}, {250, 90}, "Retry", kCyan);
+  Button& next = uiButton(e, &complete, "Next", {0.5f, 0.5f}, {140, -300}, {250, 90}, "Next", kGold);
+  tm.get2x = &get2x.object();
+  tm.nothanks = &nothanks.object();
+  tm.retry = &retry.object();
+  tm.next = &next.object();
+  get2x.addAction(tm, "WATCH_DOUBLE");
+  nothanks.addAction(tm, "SetButtonOnGet2x");
+  Engine* engine = &e;
+  retry.addListener([engine] { engine->scenes().load(engine->scenes().activeIndex()); });
+  tm.retry->setActive(false);
+  tm.next->setActive(false);
+
+  Object& over = uiFill(e, &canvas, "GameOverPanel");
+  tm.gameOverPanel = &over;
+  uiText(e, &over, "Title", {0.5f, 0.5f}, {0, 430}, {640, 90}, "Game Over", 64, kPink);
+  tm.starLeft = &star(e, &over, "StarLeft", {0.5f, 0.5f}, {-150, 300}, 110);
+  tm.starCenter = &star(e, &over, "StarCenter", {0.5f, 0.5f}, {0, 330}, 140);
+  tm.starRight = &star(e, &over, "StarRight", {0.5f, 0.5f}, {150, 300}, 110);
+  Button& overRetry = uiButton(e, &over, "Retry", {0.5f, 0.5f}, {0, -300}, {300, 90}, "Retry", kCyan);
+  overRetry.addListener([engine] { engine->scenes().load(engine->scenes().activeIndex()); });
+
+  Object& diamondPanel = uiImage(e, &canvas, "DiamondPanel", {1.0f, 1.0f}, {-130, -150}, {220, 70}, kPanel,
+                                 "rounded").object();
+  tm.DiamondPanel = &diamondPanel;
+  uiImage(e, &diamondPanel, "Icon", {0.0f, 0.5f}, {40, 0}, {44, 44}, kCyan, "diamond");
+  Text& balance = uiText(e, &diamondPanel, "TotalDiamonds", {0.5f, 0.5f}, {25, 0}, {140, 60}, "0", 36);
+  if (PrefsStore* prefs = e.service<PrefsStore>()) balance.text = std::to_string(prefs->getInt(keys::InGameDiamonds));
+
+  tm.RevivePanel = &uiImage(e, &canvas, "RevivePanel", {0.5f, 0.5f}, {0, 0}, {600, 520}, kPanel, "rounded").object();
+  uiText(e, tm.RevivePanel, "Title", {0.5f, 0.5f}, {0, 180}, {560, 80}, "Revive?", 60, kCyan);
+  tm.hideAdGo = &uiFill(e, &canvas, "HideAd");
+
+  tm.nonet = &uiText(e, &canvas, "NoNet", {0.5f, 0.2f}, {0, 0}, {600, 70}, "No internet connection", 40, kPink).object();
+  tm.noads = &uiText(e, &canvas, "NoAds", {0.5f, 0.2f}, {0, 0}, {600, 70}, "No video available", 40, kPink).object();
+  tm.showingAd = &uiFill(e, &canvas, "ShowingAd");
+  uiText(e, tm.showingAd, "Message", {0.5f, 0.2f}, {0, 0}, {600, 70}, "Showing an ad...", 40, kGold);
+
+  for (Object* o : {tm.Common_Panel, tm.LevelComplete, tm.gameOverPanel, tm.DiamondPanel, tm.RevivePanel,
+                    tm.hideAdGo, tm.nonet, tm.noads, tm.showingAd})
+    o->setActive(false);
+}
+
+// The runner: a kinematic capsule that the movement component drives, every character model
+// (the chosen one is shown at the first frame), and the slicer travelling just ahead of it.
+Object& buildRunner(Engine& e) {
+  Object& runner = e.createObject("Player");
+  runner.setTag("Player");
+  runner.setLocalPosition({0, 0, 0});
+  RigidBody::Def def;
+  def.kinematic = true;
+  def.useGravity = false;
+  runner.add<RigidBody>(def);
+  runner.add<CapsuleCollider>(kRunnerRadius, 1.8f, glm::vec3(0, 0.9f, 0));
+  runner.add<PlayerMovement>();
+  auto& pc = runner.add<PlayerController>();
+  for (int i = 0; i < characterCount(); ++i) {
+    Object& model = buildCharacter(e, i, &runner);
+    model.setActive(false);
+    pc.CharacterOnScreen.push_back(&model);
+    pc.animator.push_back(model.get<Animator>());
+  }
+  Object& slicer = e.createObject("Slicer", &runner);
+  slicer.setLocalPosition({0, 0, 0.5f});
+  auto& ex = slicer.add<Explosion>();
+  if (MaterialLibrary* lib = e.service<MaterialLibrary>()) {
+    ex.SlicedCubeMaterial = lib->get("Piece");
+    ex.CurvedSlicedCubeMaterial = lib->get("Cube");
+    ex.SlicedCubeMaterial_7 = lib->get("Cube");
+  }
+  pc.explode = &ex;
+  Object& sparks = e.createObject("PerfectParticles", &runner);
+  sparks.setLocalPosition({0, 1.2f, 0});
+  pc.perfectParticle = &sparks.add<ParticleEmitter>();
+  return runner;
+}
+
+// The run's feedback on the gameplay canvas: score, combo, Perfect and Missed.
+void buildFeedback(Engine& e, Object& canvas, PlayerController& pc) {
+  Object* hud = canvas.find("GamePanel");
+  pc._ScoreText = &uiText(e, hud, "Score", {0.0f, 1.0f}, {110, -150}, {200, 60}, "0", 48, kGold);
+  pc.comboText = &uiText(e, hud, "Combo", {0.5f, 0.75f}, {0, 0}, {300, 70}, "x0", 56, kCyan);
+  pc.PerfectSprite = &uiText(e, hud, "Perfect", {0.5f, 0.8f}, {0, 0}, {400, 80}, "Perfect!", 64, kGold).object();
+  pc.MissedSprite = &uiText(e, hud, "MissedSprite", {0.5f, 0.8f}, {0, 0}, {400, 80}, "Missed", 64, kPink).object();
+}
+
+}  // namespace
+
 void buildLevelScene(Engine& engine) {
-  engine.createObject("Main Camera").setLocalPosition({0, 6, -8});
-  engine.createObject("Player");
-  engine.createObject("Canvas");
+  const int song = engine.service<PrefsStore>() ? engine.service<PrefsStore>()->getInt(keys::LEVEL_NUMBER) : 0;
+  // A level opened directly (tests, --scene) has no manager from the menus yet; when one
+  // survives from an earlier scene this copy removes itself.
+  addAudioManager(engine);
+
+  Object& camera = engine.createObject("Main Camera");
+  camera.setLocalPosition({0, 5.5f, -7});
+  camera.setLocalEulerDegrees({24, 0, 0});
+  camera.add<Camera>();
+  Object& secondCamera = engine.createObject("SecondCamera");
+  secondCamera.setLocalPosition({0, 2.5f, -5});
+  secondCamera.setLocalEulerDegrees({10, 0, 0});
+  secondCamera.add<Camera>().priority = 1;  // takes over the view for the closing show
+  Object& sun = engine.createObject("Light");
+  sun.setLocalEulerDegrees({50, -30, 0});
+  sun.add<Light>();
+  Object& pivot = engine.createObject("Point");
+  pivot.setActive(false);
+
+  Object& runner = buildRunner(engine);
+  Object& winStage = engine.createObject("WinStage");
+  winStage.setActive(false);
+
+  Object& controller = engine.createObject("TileManager");
+  auto& tm = controller.add<TileManager>();
+  tm.tileTemplates = tileTemplates();
+  tm.playerTransform = &runner;
+  tm.Player = &runner;
+  tm.winStage = &winStage;
+  auto& swipe = engine.createObject("SwipeManager").add<SwipeManager>();
+  (void)swipe;
+  auto& start = engine.createObject("PlayerManager").add<PlayerManager>();
+  PlayerController* pc = runner.get<PlayerController>();
+  tm.animator_1 = pc->animator;
+  start.animator_2 = pc->animator;
+  camera.add<CameraController>().target = &runner;
+  secondCamera.add<CameraController>().target = &runner;
+  tm.SndCam = &secondCamera;
+  tm.point = &pivot;
+  if (engine.scenes().activeName() == "Level 3") {
+    Object& water = engine.createObject("Water");
+    tm.waterlvl3 = &water;
+  }
+  const AudioManager* am = AudioManager::instance;
+  if (!am && !engine.findAll<AudioManager>().empty()) am = engine.findAll<AudioManager>().front();
+  if (am) tm.clips = am->Songs;
+
+  Object& canvasObject = engine.createObject("Canvas");
+  auto& canvas = canvasObject.add<Canvas>();
+  canvas.mode = CanvasMode::Camera;
+  canvas.camera = ObjectRef(&camera);
+  tm.GameplayCanvas = &canvas;
+  buildHud(engine, canvasObject, tm);
+  start.startingText = engine.find("Canvas/GamePanel/StartingText");
+  start.DiamondPanel = nullptr;  // the level's own diamond panel is the result screens'
+  buildFeedback(engine, canvasObject, *pc);
+  buildResults(engine, canvasObject, tm);
+
+  auto& binding = engine.createObject("LevelSong").add<LevelSongBinding>();
+  binding.level = &tm;
+  binding.song = song;
 }
 
 }  // namespace kelvora::content

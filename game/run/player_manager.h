@@ -1,8 +1,18 @@
 #pragma once
-// PlayerManager: watches for the tap that starts a run.
+// PlayerManager: the run-start watcher of a level scene. It holds the level waiting until the
+// first tap, then starts the run (the clock and the runner both wait for it); after a revival
+// it waits for the tap that restarts the run.
+// drop: lets a loose scenery object come to rest where it touches the track.
+#include <vector>
+
 #include "engine/core/component.h"
 
 namespace kelvora {
+
+class Animator;
+class Collider;
+class ParticleEmitter;
+class RigidBody;
 
 class PlayerManager : public Component {
   KELVORA_COMPONENT(PlayerManager)
@@ -13,6 +23,23 @@ class PlayerManager : public Component {
   static inline bool startTime = false;      // the level clock runs
   static inline bool gameOver = false;       // the level is complete; nothing moves
   static inline int check = 0;               // +1 by the restart tap after a revival
+
+  Object* startingText = nullptr;         // the start prompt, visible at load
+  ParticleEmitter* StartParticle = nullptr;
+  Object* DiamondPanel = nullptr;
+  std::vector<Animator*> animator_2;      // one per character
+  int CharacterNo = 0;
+
+  void onFirstFrame() override;
+  void onFrame() override;
+};
+
+class drop : public Component {
+  KELVORA_COMPONENT(drop)
+
+ public:
+  RigidBody* rb = nullptr;
+  void onTriggerEntered(Collider& other) override;
 };
 
 }  // namespace kelvora

@@ -1,0 +1,51 @@
+#include "game/run/player_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/particles/particle_emitter.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/prefs/prefs_store.h"
+#include "game/audio/audio_manager.h"
+#include "game/player/swipe_manager.h"
+#include "game/run/revive.h"
+#include "game/run/tile_manager.h"
+#include "game/state/keys.h"
+#include "game/state/scene_calls.h"
+
+namespace kelvora {
+
+void PlayerManager::onFirstFrame() {
+  if (AudioManager::instance && AudioManager::instance->songs) AudioManager::instance->songs->stop();
+  if (StartParticle) StartParticle->setEmitting(false);
+  CharacterNo = prefsOf(engine()).getInt(keys::SelectedPlayer);
+  startTime = false;
+  setShown(DiamondPanel, false);
+  gameOver = false;
+  engine().time().setTimeScale(1);
+  isGameStarted = false;
+}
+
+void PlayerManager::onFrame() {
+  if (Revive::Revived) setShown(startingText, true);
+  if (!SwipeManager::tap || isGameStarted) return;
+  startTime = true;
+  isGameStarted = true;
+  setShown(startingText, false);
+  if (StartParticle) StartParticle->setEmitting(true);
+  Animator* runner = CharacterNo >= 0 && static_cast<size_t>(CharacterNo) < animator_2.size()
+                         ? animator_2[static_cast<size_t>(CharacterNo)]
+                         : nullptr;
+  setAnimatorBool(runner, "isGameStarted", true);
+  setAnimatorBool(runner, "GameIsOn", false);
+  if (Revive::playerIsRevived) {
+    ++check;
+    Revive::playerIsRevived = false;
+    TileManager::RevinProgress = false;
+  }
+}
+
+void drop::onTriggerEntered(Collider& other) {
+  if (rb && other.object().hasTag("Tile")) rb->setConstraints(RigidBody::FreezeAll);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,47 @@
+#include "game/state/scene_calls.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/tween/tween_animation.h"
+
+namespace kelvora {
+
+void setShown(Object* object, bool shown) {
+  if (object) object->setActive(shown);
+}
+
+void setAnimatorBool(Animator* animator, std::string_view parameter, bool value) {
+  if (animator) animator->setBool(parameter, value);
+}
+
+void setAnimatorEnabled(Animator* animator, bool enabled) {
+  if (animator) animator->setEnabled(enabled);
+}
+
+void restartTweenAnimation(Object* object) {
+  if (!object) return;
+  if (auto* a = object->get<TweenAnimation>()) a->restart();
+}
+
+Component* componentOf(Object* object, std::string_view className) {
+  if (!object) return nullptr;
+  for (auto& c : object->components())
+    if (c->className() == className && !c->isDestroyed()) return c.get();
+  return nullptr;
+}
+
+PrefsStore& prefsOf(Engine& engine) {
+  if (PrefsStore* p = engine.service<PrefsStore>()) return *p;
+  // Every engine the game runs on is given a store; reaching here is a wiring fault.
+  Log::error("no preferences store: progress of this session is not saved");
+  static PrefsStore scratch(std::filesystem::temp_directory_path() / "kelvora-unsaved" / "prefs.sqlite3");
+  return scratch;
+}
+
+void callAdMediator(Engine& engine, std::string_view operation) {
+  if (Component* ads = engine.findFirstByClass("AdsManager")) Operations::invoke(*ads, operation);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,27 @@
+#pragma once
+// Small, null-safe calls that the game's components make on scene objects set in the scene:
+// showing and hiding, animator parameters, restarting an object's tween animation, reaching
+// the preferences store and the ad mediator.
+#include <string_view>
+
+namespace kelvora {
+
+class Animator;
+class Component;
+class Engine;
+class Object;
+class PrefsStore;
+
+void setShown(Object* object, bool shown);
+void setAnimatorBool(Animator* animator, std::string_view parameter, bool value);
+void setAnimatorEnabled(Animator* animator, bool enabled);
+// Restarts the tween animation on the object from its beginning (nothing without one).
+void restartTweenAnimation(Object* object);
+// The first live component of that class on the object.
+Component* componentOf(Object* object, std::string_view className);
+// The store the game runs on; tests and the app always provide one.
+PrefsStore& prefsOf(Engine& engine);
+// Calls an operation of the ad mediator (kept across scenes); nothing when there is none.
+void callAdMediator(Engine& engine, std::string_view operation);
+
+}  // namespace kelvora

@@ -1,0 +1,105 @@
+#pragma once
+// A level scene in a headless engine: a preferences store in a temporary folder, a mixer, an
+// audio manager whose songs have the lengths asked for (no samples), and the real level
+// scene builder. The runner is moved by hand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/scenes/scenes.h"
+#include "engine/audio/mixer.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/render/render_services.h"
+#include "content/scenes/level_look.h"
+#include "game/audio/audio_manager.h"
+#include "game/player/player_controller.h"
+#include "game/run/player_manager.h"
+#include "game/run/revive.h"
+#include "game/run/tile_manager.h"
+#include "game/state/keys.h"
+
+namespace kelvora::testing {
+
+// Puts every run-state static back to its value at process start.
+inline void resetRunState() {
+  TileManager::gameOver = TileManager::ReviveEligible = TileManager::StopTime = TileManager::timeFinished = false;
+  TileManager::RevinProgress = TileManager::firstColorChange = TileManager::secondColorChange = false;
+  TileManager::firstcurve = TileManager::secondCurve = TileManager::thirdCurve = TileManager::fourthCurve = false;
+  TileManager::firstcurveController = TileManager::secondCurveCOntroller = false;
+  TileManager::thirdCurveController = TileManager::fourthCurveController = false;
+  PlayerManager::isGameStarted = PlayerManager::startTime = PlayerManager::gameOver = false;
+  PlayerManager::check = 0;
+  PlayerController::GameisEnded = PlayerController::thisisENd = PlayerController::onHit = false;
+  PlayerController::HitCounter = PlayerController::MissedCounter = PlayerController::MaxCombo = 0;
+  PlayerController::_Score = 0;
+  Revive::startReviveTime = Revive::GameEnd = Revive::Revived = Revive::playerIsRevived = false;
+}
+
+class LevelFixture : public ::testing::Test {
+ protected:
+  explicit LevelFixture(std::vector<double> songLengths = {60.0, 120.0}) : lengths_(std::move(songLengths)) {}
+
+  void SetUp() override {
+    resetRunState();
+    engine.provide<Mixer>(&mixer);
+    engine.provide<PrefsStore>(&prefs);
+    content::addLevelMaterials(render.materials);
+    auto level = [this](Engine& e) {
+      Object& o = e.createObject("AudioManager");
+      auto& am = o.add<AudioManager>();
+      for (size_t i = 0; i < lengths_.size(); ++i)
+        am.Songs.push_back(AudioClip::withLength("song" + std::to_string(i), lengths_[i]));
+      am.songs = mixer.createSource();
+      am.LevelAd = mixer.createSource();
+      am.Beat = mixer.createSource();
+      am.UIBtn = mixer.createSource();
+      content::buildLevelScene(e);
+    };
+    engine.scenes().setBuildList({{"Level 1", level}, {"Level 3", level}});
+  }
+  void TearDown() override {
+    resetRunState();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  void open(int song = 0, int scene = 0) {
+    prefs.setInt(keys::LEVEL_NUMBER, song);
+    engine.startScene(scene);
+    tm = engine.findFirst<TileManager>();
+    ASSERT_NE(tm, nullptr);
+    runner = engine.find("Player");
+    ASSERT_NE(runner, nullptr);
+  }
+  void frames(int n, double dt = 1.0 / 60) {
+    for (int i = 0; i < n; ++i) {
+      engine.runFrame(dt);
+      mixer.advance(static_cast<int>(dt * 44100));
+      mixer.update();
+    }
+  }
+  void runnerAt(float z) { runner->setPosition({runner->position().x, runner->position().y, z}); }
+  std::vector<std::string> tileNames() const {
+    std::vector<std::string> out;
+    for (auto& t : tm->activeTiles)
+      if (t) out.push_back(t->name());
+    return out;
+  }
+
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("kelvora-level-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  PrefsStore prefs{dir / "prefs.sqlite3"};
+  Mixer mixer;
+  Engine engine;
+  RenderServices render{engine};
+  TileManager* tm = nullptr;
+  Object* runner = nullptr;
+
+ private:
+  std::vector<double> lengths_;
+};
+
+}  // namespace kelvora::testing
