@@ -212,8 +212,8 @@ struct PrefsStore::Impl {
     for (const char* suffix : {"-wal", "-journal"}) {
       const fs::path from = withSuffix(path, suffix);
       if (!fs::exists(from, ec)) continue;
-      fs::rename(from, withSuffix(aside, suffix), ec);
-      if (ec) fs::remove(from, ec);
+      if (fs::file_size(from, ec) > 0) fs::rename(from, withSuffix(aside, suffix), ec);
+      if (fs::exists(from, ec)) fs::remove(from, ec);
     }
     fs::remove(withSuffix(path, "-shm"), ec);
     return {};

@@ -43,7 +43,9 @@ class PrefsStore {
   void deleteAll();
 
   // Folds the write-ahead log into the main file and syncs it to disk. Costs milliseconds:
-  // call it on pause, focus loss, scene load and quit, not per frame.
+  // call it on pause, focus loss, scene load and quit, not per frame. Without it, SQLite folds
+  // the log itself once it reaches 1000 pages (about 4 MB), inside whichever write crosses
+  // that: that one write then takes milliseconds too.
   void checkpoint();
 
   // Every key with its value, in byte order of the keys; for the debug dump.

@@ -172,7 +172,7 @@ TEST_F(PrefsStoreValues, SwitchingTypeKeepsExactlyOneValueColumn) {
   store.setText("Skin", "neon");
   EXPECT_EQ(raw.rows(sql), (Rows{{"null", "text", "", "neon"}}));
   EXPECT_EQ(store.getInt("Skin"), 0);
-  store.setText("Skin", "");  // an empty text is still a text, not a missing value
+  store.setText("Skin", std::string_view{});  // empty (null data) is still a text, not a missing value
   EXPECT_EQ(raw.rows(sql), (Rows{{"null", "text", "", ""}}));
   EXPECT_TRUE(store.hasKey("Skin"));
   store.setInt("Skin", 7);
@@ -344,6 +344,12 @@ TEST_F(PrefsStoreDamage, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore) {
        [](const fs::path& f) {
          makeStoreFile(f);
          patchFile(f, 4096, randomBytes(3 * 4096, 2));  // keeps the header page
+       },
+       false},
+      {"our table and another",
+       [](const fs::path& f) {
+         makeStoreFile(f);
+         RawDb(f).exec("CREATE TABLE extra(x)");
        },
        false},
       {"tables of another program, still in the log",
