@@ -27,6 +27,11 @@ void TweenAnimation::captureRest() {
   restPosition_ = object().localPosition();
   restRotation_ = object().localRotation();
   restScale_ = object().localScale();
+}
+
+void TweenAnimation::captureFaded() {
+  if (haveFaded_) return;
+  haveFaded_ = true;
   std::vector<Object*> stack{&object()};
   while (!stack.empty()) {
     Object* o = stack.back();
@@ -99,6 +104,7 @@ void TweenAnimation::apply() {
 }
 
 void TweenAnimation::writeAlpha() {
+  captureFaded();
   for (const Faded& f : faded_) {
     Object* o = f.object.get();
     if (!o) continue;

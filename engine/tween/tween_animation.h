@@ -2,7 +2,7 @@
 // TweenAnimation: a ready-made animation placed on an object in a scene (message pop-ups,
 // button pulses, sliding panels, fades, spinning icons), restartable from the beginning.
 //
-// The object's local position, rotation and scale when the animation first plays are its rest
+// The object's local position, rotation and scale when the component wakes are its rest
 // values; every preset animates towards or around them. Updated in the late-frame phase with
 // the Tweener (run order -100); pauses while its object is inactive.
 #include <string_view>
@@ -40,24 +40,27 @@ class TweenAnimation : public Component {
   void restart();              // from the beginning
   bool isPlaying() const;
   // The Fade value, 0..1 (1 for the other presets). Fade also multiplies the alpha of every
-  // Image and Text on the object and below it (their alpha at first play is their full value).
+  // Image and Text on the object and below it (their alpha when it first fades is the full one).
   float alpha() const { return alpha_; }
 
   static std::string_view presetName(Preset p);
 
   int runOrder() const override { return -100; }
+  void onCreate() override { captureRest(); }
   void onEnable() override;
   void onLateFrame() override;
   void dumpState(nlohmann::json& out) const override;
 
  private:
   void captureRest();
+  void captureFaded();  // the Images and Texts a Fade drives, with their full alpha
   void apply();
   void writeAlpha();
 
   TweenPlayhead head_;
   bool played_ = false;
   bool haveRest_ = false;
+  bool haveFaded_ = false;
   glm::vec3 restPosition_{0};
   glm::quat restRotation_{1, 0, 0, 0};
   glm::vec3 restScale_{1};
