@@ -1,0 +1,504 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/shape_overlap.h"
+
+namespace kelvora {
+
+namespace {
+
+// Broadphase groups, one bit per role; masks say which roles meet (see the header's "Pairs").
+enum Role : int {
+  DynamicSolid = 1 << 0,
+  DynamicTrigger = 1 << 1,
+  KinematicSolid = 1 << 2,
+  KinematicTrigger = 1 << 3,
+  StaticSolid = 1 << 4,
+  StaticTrigger = 1 << 5,
+};
+constexpr int kStatic = StaticSolid | StaticTrigger;
+constexpr int kTrigger = DynamicTrigger | KinematicTrigger | StaticTrigger;
+
+constexpr bool meets(int a, int b) {
+  if ((a & kStatic) && (b & kStatic)) return false;
+  if ((a & kTrigger) || (b & kTrigger)) return true;
+  return a == DynamicSolid || b == DynamicSolid;
+}
+
+constexpr int maskOf(int role) {
+  int mask = 0;
+  for (int other = 1; other <= StaticTrigger; other <<= 1)
+    if (meets(role, other)) mask |= other;
+  return mask;
+}
+
+int roleOf(const RigidBody* body, bool trigger) {
+  if (!body) return trigger ? StaticTrigger : StaticSolid;
+  if (body->isKinematic()) return trigger ? KinematicTrigger : KinematicSolid;
+  return trigger ? DynamicTrigger : DynamicSolid;
+}
+
+// What a Bullet object's user pointer holds.
+constexpr int kColliderObject = 1;
+constexpr int kBodyObject = 2;
+
+std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s) {
+  constexpr float kSmallest = 1e-3f;  // world units; Bullet needs a positive size
+  switch (s.kind) {
+    case WorldShape::Kind::Box: {
+      const glm::vec3 half = glm::max(s.halfExtents, glm::vec3(kSmallest));
+      auto box = std::make_unique<btBoxShape>(toBt(half));
+      // Bullet keeps the margin inside the box; a thin box needs a thinner margin.
+      box->setMargin(std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z})));
+      return box;
+    }
+    case WorldShape::Kind::Sphere:
+      return std::make_unique<btSphereShape>(std::max(s.radius, kSmallest));
+    case WorldShape::Kind::Capsule:
+      return std::make_unique<btCapsuleShape>(std::max(s.radius, kSmallest), 2.0f * s.halfSegment);
+  }
+  return nullptr;
+}
+
+btTransform poseOf(const Object& o) { return btTransform(toBt(o.rotation()), toBt(o.position())); }
+
+// Component hook-free holder that ties an installed world to the engine's lifetime.
+class PhysicsWorldHolder : public Component {
+  KELVORA_COMPONENT(PhysicsWorldHolder)
+
+ public:
+  std::unique_ptr<PhysicsWorld> world;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Bullet {
+  std::unique_ptr<btDefaultCollisionConfiguration> config = std::make_unique<btDefaultCollisionConfiguration>();
+  std::unique_ptr<btCollisionDispatcher> dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<btDbvtBroadphase>();
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  std::unique_ptr<btDiscreteDynamicsWorld> world =
+      std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+};
+
+PhysicsWorld& PhysicsWorld::install(Engine& engine) {
+  if (PhysicsWorld* existing = of(engine)) return *existing;
+  Object& o = engine.createObject("PhysicsWorld");
+  o.setActive(false);  // no hooks, no dump entry; it only owns the world
+  o.keepAcrossScenes();
+  auto& holder = o.add<PhysicsWorldHolder>();
+  holder.world = std::make_unique<PhysicsWorld>(engine);
+  return *holder.world;
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_unique<Bullet>()) {
+  bt_->world->setGravity(btVector3(0, -9.81f, 0));
+  // Sleeping and static objects keep their bounds; moved ones are updated one by one.
+  bt_->world->setForceUpdateAllAabbs(false);
+  colliders_.reserve(256);
+  bodies_.reserve(64);
+  engine.addSystem(this);
+  engine.provide<PhysicsWorld>(this);
+  engine.forEachObject([this](Object& o) {
+    for (auto& c : o.components()) {
+      if (!c->isActiveAndEnabled()) continue;
+      if (auto* body = dynamic_cast<RigidBody*>(c.get())) addBody(*body);
+      if (auto* collider = dynamic_cast<Collider*>(c.get())) addCollider(*collider);
+    }
+  });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  while (!colliders_.empty()) removeCollider(*colliders_.back());
+  while (!bodies_.empty()) removeBody(*bodies_.back());
+  engine_.removeSystem(this);
+  if (of(engine_) == this) engine_.provide<PhysicsWorld>(nullptr);
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return toGlm(bt_->world->getGravity()); }
+
+void PhysicsWorld::setGravity(const glm::vec3& g) { bt_->world->setGravity(toBt(g)); }
+
+// --- membership ---
+
+RigidBody* PhysicsWorld::bodyOn(const Object& object) const {
+  for (RigidBody* b : bodies_)
+    if (&b->object() == &object) return b;
+  return nullptr;
+}
+
+void PhysicsWorld::markObjectDirty(const Object& object) {
+  for (Collider* c : colliders_)
+    if (&c->object() == &object) c->dirty_ = true;
+  if (RigidBody* b = bodyOn(object)) b->dirty_ = true;
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+  if (c.world_ == this) return;
+  c.world_ = this;
+  c.dirty_ = true;
+  colliders_.push_back(&c);
+  if (!c.isTrigger())
+    if (RigidBody* b = bodyOn(c.object())) b->dirty_ = true;
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+  if (c.world_ != this) return;
+  pairs_.forget(c);
+  if (RigidBody* b = c.body_) {
+    // Bullet must let go of the compound before this shape goes.
+    takeOutOfBullet(*b);
+    std::erase(b->children_, &c);
+    b->dirty_ = true;
+    c.body_ = nullptr;
+  }
+  takeOutOfBullet(c);
+  c.bulletObject_.reset();
+  c.shape_.reset();
+  std::erase(colliders_, &c);
+  c.world_ = nullptr;
+  c.dirty_ = true;
+}
+
+void PhysicsWorld::colliderChanged(Collider& c) {
+  c.dirty_ = true;
+  if (c.body_) c.body_->dirty_ = true;
+  if (RigidBody* b = bodyOn(c.object())) b->dirty_ = true;
+}
+
+void PhysicsWorld::addBody(RigidBody& b) {
+  if (b.world_ == this) return;
+  b.world_ = this;
+  bodies_.push_back(&b);
+  markObjectDirty(b.object());
+}
+
+void PhysicsWorld::removeBody(RigidBody& b) {
+  if (b.world_ != this) return;
+  if (b.body_) {
+    if (!b.isKinematic()) {
+      b.velocity_ = toGlm(b.body_->getLinearVelocity());
+      b.angularVelocity_ = toGlm(b.body_->getAngularVelocity());
+    }
+    takeOutOfBullet(b);
+  }
+  b.body_.reset();
+  b.compound_.reset();
+  b.emptyShape_.reset();
+  for (Collider* c : b.children_) c->body_ = nullptr;
+  b.children_.clear();
+  std::erase(bodies_, &b);
+  b.world_ = nullptr;
+  b.dirty_ = true;
+  markObjectDirty(b.object());  // its colliders turn static
+}
+
+void PhysicsWorld::bodyKindChanged(RigidBody& b) { markObjectDirty(b.object()); }
+
+void PhysicsWorld::takeOutOfBullet(RigidBody& b) {
+  if (!b.body_ || !b.body_->getBroadphaseHandle()) return;
+  const btBroadphaseProxy* proxy = b.body_->getBroadphaseHandle();
+  const glm::vec3 lo = toGlm(proxy->m_aabbMin), hi = toGlm(proxy->m_aabbMax);
+  bt_->world->removeRigidBody(b.body_.get());
+  wakeBodiesTouching(lo, hi);
+}
+
+void PhysicsWorld::takeOutOfBullet(Collider& c) {
+  if (!c.bulletObject_ || !c.bulletObject_->getBroadphaseHandle()) return;
+  const btBroadphaseProxy* proxy = c.bulletObject_->getBroadphaseHandle();
+  const glm::vec3 lo = toGlm(proxy->m_aabbMin), hi = toGlm(proxy->m_aabbMax);
+  bt_->world->removeCollisionObject(c.bulletObject_.get());
+  wakeBodiesTouching(lo, hi);
+}
+
+void PhysicsWorld::wakeBodiesTouching(const glm::vec3& lo, const glm::vec3& hi) {
+  constexpr float kReach = 0.05f;  // world units: bodies resting on a surface touch its bounds
+  for (RigidBody* b : bodies_) {
+    if (!b->body_ || b->isKinematic() || b->body_->isActive()) continue;
+    const btBroadphaseProxy* proxy = b->body_->getBroadphaseHandle();
+    if (!proxy) continue;
+    const glm::vec3 blo = toGlm(proxy->m_aabbMin), bhi = toGlm(proxy->m_aabbMax);
+    if (glm::all(glm::lessThanEqual(blo, hi + kReach)) && glm::all(glm::lessThanEqual(lo - kReach, bhi)))
+      b->body_->activate(true);
+  }
+}
+
+// --- building Bullet objects ---
+
+void PhysicsWorld::applyBodySettings(RigidBody& b) {
+  btRigidBody& rb = *b.body_;
+  if (b.isKinematic()) {
+    rb.setMassProps(0, btVector3(0, 0, 0));
+  } else {
+    btVector3 inertia(0, 0, 0);
+    if (!b.children_.empty())
+      b.compound_->calculateLocalInertia(b.mass(), inertia);
+    else
+      inertia = btVector3(1, 1, 1) * (b.mass() / 6.0f);  // a unit cube's
+    rb.setMassProps(b.mass(), inertia);
+  }
+  rb.updateInertiaTensor();
+  // No gyroscopic terms: they would turn a body about an axis its constraints freeze.
+  rb.setFlags(b.useGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
+  rb.setGravity(b.useGravity() ? bt_->world->getGravity() : btVector3(0, 0, 0));
+  rb.setLinearFactor(toBt(b.linearFactor()));
+  rb.setAngularFactor(toBt(b.angularFactor()));
+  rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
+  rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
+}
+
+void PhysicsWorld::rebuildBody(RigidBody& b) {
+  takeOutOfBullet(b);
+  const Object& o = b.object();
+  for (Collider* c : b.children_) c->body_ = nullptr;
+  b.children_.clear();
+  // A second body on the same object gets no colliders; the first one owns them.
+  if (bodyOn(o) == &b)
+    for (Collider* c : colliders_)
+      if (&c->object() == &o && !c->isTrigger()) b.children_.push_back(c);
+  std::sort(b.children_.begin(), b.children_.end(), [](Collider* x, Collider* y) { return x->id() < y->id(); });
+
+  const glm::vec3 scale = o.lossyScale();
+  auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children_.size()));
+  for (Collider* c : b.children_) {
+    takeOutOfBullet(*c);
+    c->bulletObject_.reset();
+    const WorldShape local = c->localShape(scale);
+    c->shape_ = makeShape(local);
+    c->builtScale_ = scale;
+    c->body_ = &b;
+    c->dirty_ = false;
+    compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(local.centre)), c->shape_.get());
+  }
+  btCollisionShape* shape = compound.get();
+  if (b.children_.empty()) {
+    if (!b.emptyShape_) b.emptyShape_ = std::make_unique<btEmptyShape>();
+    shape = b.emptyShape_.get();
+  }
+
+  if (!b.body_) {
+    btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, shape);
+    info.m_linearDamping = 0;  // drag is applied by followTransforms
+    info.m_angularDamping = 0;
+    b.body_ = std::make_unique<btRigidBody>(info);
+    b.body_->setUserPointer(&b);
+    b.body_->setUserIndex(kBodyObject);
+    if (!b.isKinematic()) {
+      b.body_->setLinearVelocity(toBt(b.velocity_));
+      b.body_->setAngularVelocity(toBt(b.angularVelocity_));
+    }
+  } else {
+    b.body_->setCollisionShape(shape);
+  }
+  b.compound_ = std::move(compound);  // the old compound is no longer referenced
+
+  btRigidBody& rb = *b.body_;
+  int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (b.isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  rb.setCollisionFlags(flags);
+  rb.forceActivationState(b.isKinematic() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  rb.setDeactivationTime(0);
+  const btTransform pose = poseOf(o);
+  rb.setWorldTransform(pose);
+  rb.setInterpolationWorldTransform(pose);
+  applyBodySettings(b);
+  if (!b.isKinematic() && b.pendingForce_ != glm::vec3(0.0f)) {
+    rb.applyCentralForce(toBt(b.pendingForce_));
+  }
+  b.pendingForce_ = glm::vec3(0.0f);
+
+  const int role = roleOf(&b, false);
+  bt_->world->addRigidBody(&rb, b.children_.empty() ? 0 : role, b.children_.empty() ? 0 : maskOf(role));
+  b.writtenPosition_ = o.position();
+  b.writtenRotation_ = o.rotation();
+  b.builtScale_ = scale;
+  b.dirty_ = false;
+  // Triggers on the object follow the body and take its kind.
+  for (Collider* c : colliders_)
+    if (&c->object() == &o && c->isTrigger()) c->dirty_ = true;
+}
+
+void PhysicsWorld::rebuildStandalone(Collider& c) {
+  takeOutOfBullet(c);
+  const Object& o = c.object();
+  RigidBody* owner = bodyOn(o);
+  const glm::vec3 scale = o.lossyScale();
+  const WorldShape shape = c.worldShape();
+  c.shape_ = makeShape(shape);
+  c.builtScale_ = scale;
+  if (!c.bulletObject_) {
+    c.bulletObject_ = std::make_unique<btCollisionObject>();
+    c.bulletObject_->setUserPointer(&c);
+    c.bulletObject_->setUserIndex(kColliderObject);
+  }
+  btCollisionObject& obj = *c.bulletObject_;
+  obj.setCollisionShape(c.shape_.get());
+  int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  obj.setCollisionFlags(flags);
+  obj.setWorldTransform(btTransform(toBt(shape.rotation), toBt(shape.centre)));
+  obj.setInterpolationWorldTransform(obj.getWorldTransform());
+  const int role = roleOf(owner, c.isTrigger());
+  bt_->world->addCollisionObject(&obj, role, maskOf(role));
+  // Static ones sleep so Bullet leaves their bounds alone; followers must stay awake to be tested.
+  obj.forceActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  c.syncedMatrix_ = o.worldMatrix();
+  c.dirty_ = false;
+}
+
+// --- the step ---
+
+void PhysicsWorld::followTransforms(double dt) {
+  for (Collider* c : colliders_) {
+    if (c->body_) continue;
+    const glm::mat4 m = c->object().worldMatrix();
+    if (m == c->syncedMatrix_) continue;
+    if (c->object().lossyScale() != c->builtScale_) {
+      rebuildStandalone(*c);
+      continue;
+    }
+    btCollisionObject& obj = *c->bulletObject_;
+    const btBroadphaseProxy* proxy = obj.getBroadphaseHandle();
+    const glm::vec3 lo = toGlm(proxy->m_aabbMin), hi = toGlm(proxy->m_aabbMax);
+    const WorldShape shape = c->worldShape();
+    obj.setWorldTransform(btTransform(toBt(shape.rotation), toBt(shape.centre)));
+    bt_->world->updateSingleAabb(&obj);
+    c->syncedMatrix_ = m;
+    if (obj.isStaticObject()) wakeBodiesTouching(lo, hi);
+  }
+
+  const float step = static_cast<float>(dt);
+  for (RigidBody* b : bodies_) {
+    const Object& o = b->object();
+    if (o.lossyScale() != b->builtScale_) rebuildBody(*b);
+    btRigidBody& rb = *b->body_;
+    if (b->isKinematic()) {
+      rb.setWorldTransform(poseOf(o));  // Bullet derives its velocity from the move
+      continue;
+    }
+    const glm::vec3 p = o.position();
+    const glm::quat r = o.rotation();
+    if (p != b->writtenPosition_ || r != b->writtenRotation_) {
+      const btTransform pose(toBt(r), toBt(p));
+      rb.setWorldTransform(pose);
+      rb.setInterpolationWorldTransform(pose);
+      rb.activate(true);
+    }
+    if (rb.isActive()) {
+      if (b->drag() > 0) rb.setLinearVelocity(rb.getLinearVelocity() / (1.0f + b->drag() * step));
+      if (b->angularDrag() > 0) rb.setAngularVelocity(rb.getAngularVelocity() / (1.0f + b->angularDrag() * step));
+    }
+  }
+}
+
+void PhysicsWorld::writeBackPoses() {
+  for (RigidBody* b : bodies_) {
+    if (b->isKinematic()) continue;
+    const btTransform& t = b->body_->getWorldTransform();
+    Object& o = b->object();
+    o.setPosition(toGlm(t.getOrigin()));
+    o.setRotation(toGlm(t.getRotation()));
+    // Read back, so a parent's rounding does not look like game code moving it.
+    b->writtenPosition_ = o.position();
+    b->writtenRotation_ = o.rotation();
+  }
+}
+
+void PhysicsWorld::gatherTriggerPairs() {
+  // A body's contact point names the compound child it touched.
+  auto colliderOf = [](const btCollisionObject* obj, int childIndex) -> Collider* {
+    if (obj->getUserIndex() == kColliderObject) return static_cast<Collider*>(obj->getUserPointer());
+    if (obj->getUserIndex() != kBodyObject) return nullptr;
+    const auto& children = static_cast<const RigidBody*>(obj->getUserPointer())->children_;
+    if (childIndex >= 0 && static_cast<size_t>(childIndex) < children.size()) return children[childIndex];
+    return children.size() == 1 ? children[0] : nullptr;
+  };
+  pairs_.begin();
+  btCollisionDispatcher& dispatcher = *bt_->dispatcher;
+  const int count = dispatcher.getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if (!((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)) continue;
+    // Bullet keeps points up to a small distance apart; only a real overlap counts.
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      if (pt.getDistance() >= 0) continue;
+      Collider* ca = colliderOf(a, pt.m_index0);
+      Collider* cb = colliderOf(b, pt.m_index1);
+      if (ca && cb && ca != cb && !ca->isDestroyed() && !cb->isDestroyed()) pairs_.add(*ca, *cb);
+      break;
+    }
+  }
+}
+
+void PhysicsWorld::deliver(const TriggerEvent& e) {
+  auto stillMeet = [&e] {
+    return e.trigger->inWorld() && e.other->inWorld() && !e.trigger->isDestroyed() && !e.other->isDestroyed();
+  };
+  auto tell = [&](Object& object, Collider& other) {
+    // By index: a handler may add components to this object (they hear from the next event).
+    const size_t n = object.components().size();
+    for (size_t i = 0; i < n && stillMeet(); ++i) engine_.sendTrigger(*object.components()[i], other, e.entered);
+  };
+  tell(e.trigger->object(), *e.other);
+  tell(e.other->object(), *e.trigger);
+}
+
+void PhysicsWorld::physicsStep(Engine&, double dt) {
+  // 1. Destroyed since the last step: out now, so nothing meets them in this step.
+  for (size_t i = colliders_.size(); i-- > 0;)
+    if (colliders_[i]->isDestroyed()) removeCollider(*colliders_[i]);
+  for (size_t i = bodies_.size(); i-- > 0;)
+    if (bodies_[i]->isDestroyed()) removeBody(*bodies_[i]);
+
+  // 2. Rebuild what changed: bodies first, as they take in their solid colliders.
+  for (RigidBody* b : bodies_)
+    if (b->dirty_) rebuildBody(*b);
+  for (Collider* c : colliders_)
+    if (c->dirty_ && !c->body_) rebuildStandalone(*c);
+
+  // 3-5.
+  followTransforms(dt);
+  bt_->world->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+  writeBackPoses();
+
+  // 6. Triggers. The event list stays put while handlers run; it is only rebuilt next step.
+  gatherTriggerPairs();
+  const std::vector<TriggerEvent>& events = pairs_.finish();
+  for (const TriggerEvent& e : events) deliver(e);
+}
+
+// --- queries ---
+
+void PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out,
+                                 bool includeTriggers) const {
+  out.clear();
+  if (radius < 0) return;
+  for (Collider* c : colliders_) {
+    if (c->isDestroyed() || (!includeTriggers && c->isTrigger())) continue;
+    if (sphereOverlaps(c->worldShape(), centre, radius)) out.push_back(c);
+  }
+  std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->id() < b->id(); });
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, bool includeTriggers) const {
+  std::vector<Collider*> out;
+  overlapSphere(centre, radius, out, includeTriggers);
+  return out;
+}
+
+std::vector<Collider*> overlapSphere(const Engine& engine, const glm::vec3& centre, float radius,
+                                     bool includeTriggers) {
+  if (const PhysicsWorld* w = PhysicsWorld::of(engine)) return w->overlapSphere(centre, radius, includeTriggers);
+  return {};
+}
+
+}  // namespace kelvora

@@ -1,0 +1,114 @@
+#pragma once
+// PhysicsWorld: the Bullet world behind the engine's colliders and rigid bodies, stepped once
+// per fixed step of game time (Engine::runFrame calls physicsStep after the components'
+// onPhysicsStep, so none run while the time scale is 0).
+//
+// One step, in order:
+//  1. colliders and bodies destroyed since the last step leave at once (their onDisable only
+//     comes at the end of the frame);
+//  2. changed shapes and bodies are rebuilt;
+//  3. Bullet follows the transforms game code moved: kinematic bodies and static colliders go
+//     where their objects are, dynamic bodies whose object was moved jump there;
+//  4. one Bullet step of exactly dt (no substeps), with gravity and the forces of this step;
+//  5. dynamic bodies write their pose back to their objects;
+//  6. trigger pairs are gathered from Bullet's contacts, compared with the last step, and the
+//     entered/left events are delivered to every live component on both objects, ordered by
+//     the creation order of the trigger collider, then the other collider
+//     (engine/physics/trigger_pairs.h). Handlers may create, deactivate and destroy objects.
+//
+// Pairs: two static colliders never meet; a trigger meets anything that is not static too; two
+// solid colliders meet only if one of them is dynamic.
+//
+// A collider that leaves the world (object deactivated or destroyed, collider or its body
+// disabled) takes its pairs with it silently: no left event goes to either side, also not to
+// events of the same step still waiting for delivery. The destroyed side has nobody left to
+// hear it, and the surviving side would be handed a collider that is being torn down. A body
+// removed from an object turns its colliders static; pairs that no longer meet end with a left
+// event at the next step.
+//
+// Ownership: PhysicsWorld::install keeps the world on an inactive object "PhysicsWorld" that is
+// kept across scenes, so it lives as long as the engine. A world may also be owned by the
+// caller (construct one with the engine); it detaches every collider when it goes first.
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/physics/trigger_pairs.h"
+
+namespace kelvora {
+
+class Collider;
+class RigidBody;
+struct WorldShape;
+
+class PhysicsWorld final : public EngineSystem {
+ public:
+  // The engine's world, created on the first call (see Ownership above).
+  static PhysicsWorld& install(Engine& engine);
+  // The world installed on `engine`, or null.
+  static PhysicsWorld* of(const Engine& engine) { return engine.service<PhysicsWorld>(); }
+
+  // Adds itself as the engine's physics system and service, and takes in the colliders and
+  // bodies that are already live.
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // World units per second squared; (0, -9.81, 0) unless changed.
+  glm::vec3 gravity() const;
+  void setGravity(const glm::vec3& g);
+
+  // Colliders in the world whose shape overlaps the sphere (touching counts), triggers only
+  // when asked, in creation order. Reads the objects' transforms as they stand now.
+  std::vector<Collider*> overlapSphere(const glm::vec3& centre, float radius, bool includeTriggers = true) const;
+  // The same into `out` (cleared first), for callers that keep the vector.
+  void overlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out,
+                     bool includeTriggers = true) const;
+
+  // Trigger pairs overlapping after the last step, in delivery order.
+  const std::vector<TriggerPair>& triggerPairs() const { return pairs_.current(); }
+  size_t colliderCount() const { return colliders_.size(); }
+  size_t bodyCount() const { return bodies_.size(); }
+
+  void physicsStep(Engine& engine, double dt) override;
+
+ private:
+  friend class Collider;
+  friend class RigidBody;
+  struct Bullet;
+
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void colliderChanged(Collider& c);
+  void addBody(RigidBody& b);
+  void removeBody(RigidBody& b);
+  void bodyKindChanged(RigidBody& b);
+  void applyBodySettings(RigidBody& b);
+
+  RigidBody* bodyOn(const Object& object) const;
+  void markObjectDirty(const Object& object);
+  void takeOutOfBullet(RigidBody& b);
+  void takeOutOfBullet(Collider& c);
+  void rebuildBody(RigidBody& b);
+  void rebuildStandalone(Collider& c);
+  void followTransforms(double dt);
+  void writeBackPoses();
+  void gatherTriggerPairs();
+  void deliver(const TriggerEvent& event);
+  void wakeBodiesTouching(const glm::vec3& aabbMin, const glm::vec3& aabbMax);
+
+  Engine& engine_;
+  std::unique_ptr<Bullet> bt_;
+  std::vector<Collider*> colliders_;  // in the world, in the order they joined
+  std::vector<RigidBody*> bodies_;
+  TriggerPairs pairs_;
+};
+
+// The engine's world's overlapSphere; empty when no world is installed.
+std::vector<Collider*> overlapSphere(const Engine& engine, const glm::vec3& centre, float radius,
+                                     bool includeTriggers = true);
+
+}  // namespace kelvora
