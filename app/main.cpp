@@ -14,12 +14,16 @@
 #include "content/game_runtime.h"
 #include "content/game_setup.h"
 #include "content/music/song_export.h"
+#include "engine/ads/ad_driver_steps.h"
+#include "engine/ads/ad_simulation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/device/device_services.h"
 #include "engine/platform/driver_script.h"
 #include "engine/platform/headless_backend.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/ui_pointer_system.h"
+#include "game/ads/ads_dump.h"
 
 namespace {
 
@@ -63,12 +67,20 @@ int main(int argc, char** argv) {
       ->expected(2)
       ->type_name("INDEX FILE.wav");
   cli.add_option("--soundfont", opt.soundFont, "General MIDI SoundFont for the music (default: the best installed)");
+  AdsFlags adsFlags;
+  adsFlags.addTo(cli);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     return fail(std::string(e.what()) + " (see --help)");
+  }
+  AdsSettings adsSettings;
+  try {
+    adsSettings = adsFlags.settings();
+  } catch (const AdsSettingsError& e) {
+    return fail(e.what());
   }
 
   if (!opt.exportSong.empty()) {
@@ -91,6 +103,7 @@ int main(int argc, char** argv) {
   if (!opt.script.empty()) {
     try {
       script = DriverScript::load(opt.script);
+      checkAdSteps(script);
     } catch (const ScriptError& e) {
       return fail(e.what());
     }
@@ -118,6 +131,11 @@ int main(int argc, char** argv) {
   content::GameRuntime runtime(servicesOptions);
   Engine& engine = runtime.engine;
   UiPointerSystem uiPointer(engine);
+  DeviceServices device(&engine);  // records only: no window turns platform actions on yet
+  engine.provide<DeviceServices>(&device);
+  engine.addDumpSection("device", [&device] { return device.dumpState(); });
+  AdSimulation ads(engine, &device, adsSettings);
+  engine.addDumpSection("ads", [&engine] { return dumpAds(engine); });
   engine.provide<PrefsStore>(&prefs);
   engine.addSyncHook([&prefs] { prefs.checkpoint(); });
   engine.addDumpSection("prefs", [&prefs] { return prefsSection(prefs); });
@@ -128,6 +146,7 @@ int main(int argc, char** argv) {
   }
   HeadlessBackend backend(engine, *dumpOut);
   installUiDriverSteps(backend.driver(), engine);
+  installAdDriverSteps(backend.driver(), ads);
   engine.startScene(opt.scene);
   try {
     backend.run(script);
