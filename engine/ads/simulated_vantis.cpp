@@ -27,15 +27,6 @@ std::function<void()> toListener(L* listener, F f) {
 
 }  // namespace
 
-const char* completionStateName(VantisCompletionState state) {
-  switch (state) {
-    case VantisCompletionState::Completed: return "completed";
-    case VantisCompletionState::Skipped: return "skipped";
-    case VantisCompletionState::Unknown: return "unknown";
-  }
-  return "?";
-}
-
 void SimulatedVantis::initialize(const std::string& gameId, bool testMode, VantisInitializationListener* listener) {
   gameId_ = gameId;
   testMode_ = testMode;
