@@ -113,8 +113,11 @@ void dress(Engine& e, const HumanoidSkeleton& s, const Look& look) {
   const float chest = 2 * p.shoulderHalfWidth + t * 0.4f;
 
   piece(e, s.bone(Hips), "Pelvis", Mesh::cube(), bottom, {0, 0.02f, 0}, {2 * p.hipHalfWidth + t, 0.18f, look.torsoDepth * 0.9f});
-  piece(e, s.bone(Spine), "Torso", Mesh::cube(), top, {0, p.torso / 2, 0}, {chest, p.torso, look.torsoDepth});
-  piece(e, s.bone(Spine), "Belt", Mesh::cube(), accent, {0, 0.03f, 0}, {chest * 0.98f, 0.05f, look.torsoDepth * 1.05f});
+  // A chest over a narrower middle, so the body tapers to the waist.
+  piece(e, s.bone(Spine), "Chest", Mesh::cube(), top, {0, p.torso * 0.68f, 0}, {chest, p.torso * 0.64f, look.torsoDepth});
+  piece(e, s.bone(Spine), "Middle", Mesh::cube(), top, {0, p.torso * 0.2f, 0},
+        {chest * 0.78f, p.torso * 0.42f, look.torsoDepth * 0.88f});
+  piece(e, s.bone(Spine), "Belt", Mesh::cube(), accent, {0, 0.02f, 0}, {chest * 0.8f, 0.05f, look.torsoDepth * 0.95f});
 
   Object& head = s.bone(Head);
   const float h = p.headSize;
