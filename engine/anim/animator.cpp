@@ -135,6 +135,12 @@ void Animator::writeBones() {
     }
 }
 
+void Animator::onEnable() {
+  if (!restartOnEnable || controller_.states.empty()) return;
+  const int first = controller_.defaultState.empty() ? 0 : std::max(0, stateIndex(controller_.defaultState));
+  enter(first, 0);
+}
+
 void Animator::onFirstFrame() {
   if (rest_.empty()) captureRest();
 }

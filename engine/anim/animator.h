@@ -23,6 +23,9 @@ class Animator : public Component {
 
  public:
   bool useRealTime = false;
+  // Back to the default state, from its start, whenever the animator is enabled or its object
+  // switched on (a feedback sign that replays its pop each time it is shown).
+  bool restartOnEnable = false;
 
   // Starts the controller's default state (with a snap, no blend); parameters start false.
   void setController(AnimatorController controller);
@@ -44,6 +47,7 @@ class Animator : public Component {
   // One step of `seconds`: transitions, then the pose written to the bones.
   void update(double seconds);
 
+  void onEnable() override;
   void onFirstFrame() override;
   void onLateFrame() override;
   void dumpState(nlohmann::json& out) const override;

@@ -20,4 +20,10 @@ AnimatorController& AnimatorController::addTransition(Transition transition) {
   return *this;
 }
 
+AnimatorController AnimatorController::single(std::string state, PoseFunction pose) {
+  AnimatorController c;
+  c.addState(std::move(state), std::move(pose));
+  return c;
+}
+
 }  // namespace kelvora

@@ -38,6 +38,9 @@ struct AnimatorController {
   AnimatorController& addParameter(std::string name);
   AnimatorController& addState(std::string name, PoseFunction pose = {});
   AnimatorController& addTransition(Transition transition);
+
+  // One state and nothing else: for objects that only play one motion while enabled.
+  static AnimatorController single(std::string state, PoseFunction pose);
 };
 
 }  // namespace kelvora

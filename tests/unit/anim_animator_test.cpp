@@ -6,6 +6,7 @@
 
 #include "content/characters/runner_controller.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/feedback_poses.h"
 #include "engine/core/engine.h"
 
 namespace kelvora {
@@ -175,6 +176,23 @@ TEST(AnimatorEnable, ADisabledAnimatorHoldsItsPoseAndTheDumpSaysSo) {
   engine.runFrame(0.1);
   EXPECT_EQ(a.state(), "Low");
   EXPECT_NEAR(turnDegrees(o), 0.0f, 1e-3f);
+}
+
+TEST(AnimatorEnable, RestartOnEnableReplaysAFeedbackPopEachTimeItIsShown) {
+  Engine engine;
+  Object& sign = engine.createObject("MissedSprite");
+  auto& a = sign.add<Animator>();
+  a.setController(AnimatorController::single("Pop", feedback_poses::popIn));
+  a.restartOnEnable = true;
+  for (int i = 0; i < 30; ++i) engine.runFrame(1.0 / 60);
+  EXPECT_NEAR(sign.localScale().x, 1.0f, 1e-5f);  // popped and settled
+  a.setEnabled(false);
+  a.setEnabled(true);
+  engine.runFrame(0.05);
+  EXPECT_LT(sign.localScale().x, 0.3f);  // from the start again
+  EXPECT_NEAR(a.stateTime(), 0.05, 1e-9);
+  for (int i = 0; i < 5; ++i) engine.runFrame(0.05);
+  EXPECT_GT(sign.localScale().x, 1.1f);  // the overshoot
 }
 
 TEST(AnimatorClock, CountsGameTimeUnlessAskedForRealTime) {
