@@ -1,6 +1,8 @@
 #include <string>
 
+#include "content/scenes/ads_objects.h"
 #include "content/scenes/audio_objects.h"
+#include "game/ads/ads_manager.h"
 #include "content/scenes/level_song_binding.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/ui_build.h"
@@ -19,6 +21,8 @@
 #include "game/player/player_movement.h"
 #include "game/player/swipe_manager.h"
 #include "game/run/player_manager.h"
+#include "game/run/revive.h"
+#include "engine/tween/tween_animation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
@@ -68,6 +72,37 @@ void buildHud(Engine& e, Object& canvas, TileManager& tm) {
   tm.star2 = &star(e, &slider, "Star2", {0.65f, 0.5f}, {0, 34}, 44);
   tm.star3 = &star(e, &slider, "Star3", {1.0f, 0.5f}, {0, 34}, 44);
   uiText(e, &hud, "StartingText", {0.5f, 0.35f}, {0, 0}, {600, 80}, "Tap to start", 56, kCyan);
+}
+
+// The revive offer: a countdown bar and number, the watch-video and no-thanks buttons. The
+// panel carries the Revive component, so its countdown stops when the panel is hidden.
+void buildRevivePanel(Engine& e, Object& canvas, TileManager& tm) {
+  Image& panel = uiImage(e, &canvas, "RevivePanel", {0.5f, 0.5f}, {0, 0}, {600, 560}, kPanel, "rounded");
+  panel.blocksPointer = true;
+  Object& p = panel.object();
+  tm.RevivePanel = &p;
+  uiText(e, &p, "Title", {0.5f, 0.5f}, {0, 200}, {560, 80}, "Revive?", 60, kCyan);
+  auto& revive = p.add<Revive>();
+  Image& bar = uiImage(e, &p, "Countdown", {0.5f, 0.5f}, {0, 40}, {200, 200}, kGold, "ring");
+  bar.fillMethod = FillMethod::Radial;
+  bar.fillOrigin = 2;
+  revive.WaitTimeFG = &bar;
+  revive.TimerText = &uiText(e, &p, "Timer", {0.5f, 0.5f}, {0, 40}, {160, 100}, "10", 72);
+  Button& watch = uiButton(e, &p, "WatchVideo", {0.5f, 0.5f}, {0, -140}, {360, 96}, "Watch video", kPink);
+  watch.addAction(revive, "VIDEO_REVIVE");
+  auto& pulse = watch.object().add<TweenAnimation>();
+  pulse.preset = TweenAnimation::Preset::Pulse;
+  pulse.loop = true;
+  pulse.useRealTime = true;
+  revive.revivebtn = &watch.object();
+  Button& refuse = uiButton(e, &p, "NoThanks", {0.5f, 0.5f}, {0, -240}, {260, 70}, "No thanks", {0.3f, 0.3f, 0.45f, 1});
+  refuse.addAction(revive, "EndHere");
+  auto& popIn = refuse.object().add<TweenAnimation>();
+  popIn.preset = TweenAnimation::Preset::PopIn;
+  popIn.delay = 1.5;  // refusing is offered a moment after the video
+  popIn.useRealTime = true;
+  popIn.playOnEnable = false;
+  revive.noThanks = &refuse.object();
 }
 
 // The result screens: a shared panel of counters, the level-complete and game-over panels,
@@ -124,8 +159,7 @@ void buildResults(Engine& e, Object& canvas, TileManager& tm) {
   Text& balance = uiText(e, &diamondPanel, "TotalDiamonds", {0.5f, 0.5f}, {25, 0}, {140, 60}, "0", 36);
   if (PrefsStore* prefs = e.service<PrefsStore>()) balance.text = std::to_string(prefs->getInt(keys::InGameDiamonds));
 
-  tm.RevivePanel = &uiImage(e, &canvas, "RevivePanel", {0.5f, 0.5f}, {0, 0}, {600, 520}, kPanel, "rounded").object();
-  uiText(e, tm.RevivePanel, "Title", {0.5f, 0.5f}, {0, 180}, {560, 80}, "Revive?", 60, kCyan);
+  buildRevivePanel(e, canvas, tm);
   tm.hideAdGo = &uiFill(e, &canvas, "HideAd");
 
   tm.nonet = &uiText(e, &canvas, "NoNet", {0.5f, 0.2f}, {0, 0}, {600, 70}, "No internet connection", 40, kPink).object();
@@ -188,6 +222,7 @@ void buildLevelScene(Engine& engine) {
   // A level opened directly (tests, --scene) has no manager from the menus yet; when one
   // survives from an earlier scene this copy removes itself.
   addAudioManager(engine);
+  if (!engine.findFirst<AdsManager>()) addAdsObjects(engine);
 
   Object& camera = engine.createObject("Main Camera");
   camera.setLocalPosition({0, 5.5f, -7});

@@ -1,8 +1,14 @@
 #pragma once
-// Revive: the revive offer after a fall.
+// Revive: the revive panel after a fall. While it is up the game is frozen (time scale 0) and a
+// countdown of ten real seconds runs; a rewarded video revives the run, refusing or letting
+// the time run out ends it.
 #include "engine/core/component.h"
+#include "engine/core/operations.h"
 
 namespace kelvora {
+
+class Image;
+class Text;
 
 class Revive : public Component {
   KELVORA_COMPONENT(Revive)
@@ -13,6 +19,23 @@ class Revive : public Component {
   static inline bool GameEnd = false;          // pulse: the offer ran out or was refused
   static inline bool Revived = false;          // pulse: a rewarded video revived the run
   static inline bool playerIsRevived = false;  // the next tap is a restart tap
+
+  float WaitTime = 10;       // seconds of real time left
+  Text* TimerText = nullptr;
+  Image* WaitTimeFG = nullptr;
+  Object* revivebtn = nullptr;
+  Object* noThanks = nullptr;
+
+  void onFirstFrame() override;
+  void onFrame() override;
+
+  void VIDEO_REVIVE();
+  void YouareRevived();
+  void EndHere();
+  void SetNothanks();
+  void FillBar();
+
+  static void bindOperations(Bindings<Revive>& b);
 };
 
 }  // namespace kelvora

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/tween/tween_animation.h"
+#include "game/ads/ads_manager.h"
 
 namespace kelvora {
 
@@ -41,7 +42,7 @@ PrefsStore& prefsOf(Engine& engine) {
 }
 
 void callAdMediator(Engine& engine, std::string_view operation) {
-  if (Component* ads = engine.findFirstByClass("AdsManager")) Operations::invoke(*ads, operation);
+  if (AdsManager* ads = AdsManager::Instance(engine)) Operations::invoke(*ads, operation);
 }
 
 }  // namespace kelvora
