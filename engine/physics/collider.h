@@ -76,7 +76,7 @@ class Collider : public Component {
 
   // --- owned by PhysicsWorld while in the world ---
   PhysicsWorld* world_ = nullptr;
-  RigidBody* body_ = nullptr;                  // the body whose compound holds this shape, if solid
+  RigidBody* body_ = nullptr;                  // the body this solid shape belongs to
   std::unique_ptr<btCollisionShape> shape_;    // built at `builtScale_`
   std::unique_ptr<btCollisionObject> bulletObject_;  // own Bullet object: static colliders, triggers
   bool dirty_ = true;                          // shape or role must be rebuilt

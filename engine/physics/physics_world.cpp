@@ -66,7 +66,10 @@ std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s) {
   return nullptr;
 }
 
-btTransform poseOf(const Object& o) { return btTransform(toBt(o.rotation()), toBt(o.position())); }
+// A body's Bullet pose: its object's pose moved by the offset of its shape (see rebuildBody).
+btTransform bodyPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& offset) {
+  return btTransform(toBt(rotation), toBt(position + rotation * offset));
+}
 
 // Component hook-free holder that ties an installed world to the engine's lifetime.
 class PhysicsWorldHolder : public Component {
@@ -238,7 +241,7 @@ void PhysicsWorld::applyBodySettings(RigidBody& b) {
   } else {
     btVector3 inertia(0, 0, 0);
     if (!b.children_.empty())
-      b.compound_->calculateLocalInertia(b.mass(), inertia);
+      rb.getCollisionShape()->calculateLocalInertia(b.mass(), inertia);
     else
       inertia = btVector3(1, 1, 1) * (b.mass() / 6.0f);  // a unit cube's
     rb.setMassProps(b.mass(), inertia);
@@ -264,8 +267,14 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
       if (&c->object() == &o && !c->isTrigger()) b.children_.push_back(c);
   std::sort(b.children_.begin(), b.children_.end(), [](Collider* x, Collider* y) { return x->id() < y->id(); });
 
+  // One collider (the usual case) is the body's shape itself, its centre offset carried by the
+  // body's pose; Bullet's compound shapes allocate in every step they touch something.
+  // Several colliders make a compound.
   const glm::vec3 scale = o.lossyScale();
-  auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children_.size()));
+  std::unique_ptr<btCompoundShape> compound;
+  btCollisionShape* shape = nullptr;
+  b.shapeOffset_ = glm::vec3(0.0f);
+  if (b.children_.size() > 1) compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children_.size()));
   for (Collider* c : b.children_) {
     takeOutOfBullet(*c);
     c->bulletObject_.reset();
@@ -274,10 +283,14 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
     c->builtScale_ = scale;
     c->body_ = &b;
     c->dirty_ = false;
-    compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(local.centre)), c->shape_.get());
+    if (compound)
+      compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(local.centre)), c->shape_.get());
+    else
+      b.shapeOffset_ = local.centre;
+    shape = c->shape_.get();
   }
-  btCollisionShape* shape = compound.get();
-  if (b.children_.empty()) {
+  if (compound) shape = compound.get();
+  if (!shape) {
     if (!b.emptyShape_) b.emptyShape_ = std::make_unique<btEmptyShape>();
     shape = b.emptyShape_.get();
   }
@@ -304,7 +317,7 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   rb.setCollisionFlags(flags);
   rb.forceActivationState(b.isKinematic() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   rb.setDeactivationTime(0);
-  const btTransform pose = poseOf(o);
+  const btTransform pose = bodyPose(o.position(), o.rotation(), b.shapeOffset_);
   rb.setWorldTransform(pose);
   rb.setInterpolationWorldTransform(pose);
   applyBodySettings(b);
@@ -379,13 +392,13 @@ void PhysicsWorld::followTransforms(double dt) {
     if (o.lossyScale() != b->builtScale_) rebuildBody(*b);
     btRigidBody& rb = *b->body_;
     if (b->isKinematic()) {
-      rb.setWorldTransform(poseOf(o));  // Bullet derives its velocity from the move
+      rb.setWorldTransform(bodyPose(o.position(), o.rotation(), b->shapeOffset_));  // Bullet derives its velocity
       continue;
     }
     const glm::vec3 p = o.position();
     const glm::quat r = o.rotation();
     if (p != b->writtenPosition_ || r != b->writtenRotation_) {
-      const btTransform pose(toBt(r), toBt(p));
+      const btTransform pose = bodyPose(p, r, b->shapeOffset_);
       rb.setWorldTransform(pose);
       rb.setInterpolationWorldTransform(pose);
       rb.activate(true);
@@ -402,8 +415,9 @@ void PhysicsWorld::writeBackPoses() {
     if (b->isKinematic()) continue;
     const btTransform& t = b->body_->getWorldTransform();
     Object& o = b->object();
-    o.setPosition(toGlm(t.getOrigin()));
-    o.setRotation(toGlm(t.getRotation()));
+    const glm::quat r = toGlm(t.getRotation());
+    o.setPosition(toGlm(t.getOrigin()) - r * b->shapeOffset_);
+    o.setRotation(r);
     // Read back, so a parent's rounding does not look like game code moving it.
     b->writtenPosition_ = o.position();
     b->writtenRotation_ = o.rotation();
@@ -411,7 +425,7 @@ void PhysicsWorld::writeBackPoses() {
 }
 
 void PhysicsWorld::gatherTriggerPairs() {
-  // A body's contact point names the compound child it touched.
+  // On a compound, a contact point names the child it touched.
   auto colliderOf = [](const btCollisionObject* obj, int childIndex) -> Collider* {
     if (obj->getUserIndex() == kColliderObject) return static_cast<Collider*>(obj->getUserPointer());
     if (obj->getUserIndex() != kBodyObject) return nullptr;

@@ -116,7 +116,8 @@ class RigidBody : public Component {
   std::unique_ptr<btRigidBody> body_;
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btCollisionShape> emptyShape_;     // used when the body has no solid collider
-  std::vector<Collider*> children_;   // solid colliders in the compound, child index order
+  std::vector<Collider*> children_;   // solid colliders, compound child index order
+  glm::vec3 shapeOffset_{0.0f};       // world units, object frame: the lone collider's scaled centre
   bool dirty_ = true;                 // the Bullet body must be (re)built
   glm::vec3 writtenPosition_{0.0f};   // the pose last written to the object (dynamic)
   glm::quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};

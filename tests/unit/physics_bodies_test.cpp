@@ -26,24 +26,36 @@ TEST_F(PhysicsBodies, FallsUnderGravityAndRestsOnAStaticBox) {
   EXPECT_NEAR(ball.position().x, 0.0f, 1e-3f);
 }
 
-TEST_F(PhysicsBodies, ObjectScaleAppliesToTheShapes) {
+TEST_F(PhysicsBodies, ScaleAndCentresPlaceTheShapes) {
   struct Case {
     const char* name;
-    glm::vec3 floorScale;
+    glm::vec3 floorScale;  // a unit cube at the origin
     float ballScale;
-    float restingY;  // floor top + scaled radius
+    glm::vec3 ballCenter;  // of its sphere collider, object-local
+    bool mirrored;         // a second sphere at -ballCenter makes a compound body
+    float restingY;        // of the ball's origin
   };
-  for (const Case& c : {Case{"tall floor", {10, 2, 10}, 1, 1.0f + 0.5f}, Case{"big ball", {10, 1, 10}, 2, 0.5f + 1.0f},
-                        Case{"flat floor", {10, 0.2f, 10}, 1, 0.1f + 0.5f}}) {
+  const Case cases[] = {
+      {"tall floor", {10, 2, 10}, 1, {0, 0, 0}, false, 1.0f + 0.5f},
+      {"big ball", {10, 1, 10}, 2, {0, 0, 0}, false, 0.5f + 1.0f},
+      {"flat floor", {10, 0.2f, 10}, 1, {0, 0, 0}, false, 0.1f + 0.5f},
+      {"sphere above the origin", {10, 1, 10}, 1, {0, 1, 0}, false, 0.5f + 0.5f - 1.0f},
+      {"scaled centre", {10, 1, 10}, 2, {0, 0.5f, 0}, false, 0.5f + 1.0f - 1.0f},
+      {"two spheres side by side", {10, 1, 10}, 1, {1, 0, 0}, true, 0.5f + 0.5f},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Object& floor = createCube(engine, "Floor");
     floor.setLocalScale(c.floorScale);
     Object& ball = createSphere(engine, "Ball");
+    ball.get<SphereCollider>()->setCenter(c.ballCenter);
+    if (c.mirrored) ball.add<SphereCollider>(0.5f, -c.ballCenter);
     ball.setLocalScale(glm::vec3(c.ballScale));
     ball.setLocalPosition({0, 4, 0});
     ball.add<RigidBody>();
     step(150);
     EXPECT_NEAR(ball.position().y, c.restingY, 0.03f);
+    EXPECT_NEAR(ball.position().x, 0.0f, 0.01f);
     engine.destroy(floor);
     engine.destroy(ball);
     step();
