@@ -9,6 +9,7 @@
 #include "content/characters/character_builder.h"
 #include "content/tiles/tile_template.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/feedback_poses.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigid_body.h"
@@ -56,6 +57,14 @@ const std::vector<Template>& tileTemplates() {
     return out;
   }();
   return templates;
+}
+
+// A feedback sign's animator: one pose, replayed each time the sign is switched on.
+Animator& popAnimator(Object& sign, void (*pose)(PoseWriter&)) {
+  auto& a = sign.add<Animator>();
+  a.setController(AnimatorController::single("Pop", pose));
+  a.restartOnEnable = true;
+  return a;
 }
 
 Object& star(Engine& e, Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, float size) {
@@ -125,6 +134,9 @@ void buildResults(Engine& e, Object& canvas, TileManager& tm) {
   tm.completeStarL = &star(e, &complete, "CompleteStarL", {0.5f, 0.5f}, {-150, 300}, 110);
   tm.completeStarC = &star(e, &complete, "CompleteStarC", {0.5f, 0.5f}, {0, 330}, 140);
   tm.completeStarR = &star(e, &complete, "CompleteStarR", {0.5f, 0.5f}, {150, 300}, 110);
+  tm.starLeftANIM = &popAnimator(*tm.completeStarL, feedback_poses::popIn);
+  tm.starCenterANIM = &popAnimator(*tm.completeStarC, feedback_poses::popIn);
+  tm.starRightANIM = &popAnimator(*tm.completeStarR, feedback_poses::popIn);
   tm.perfectCombo = &uiText(e, &complete, "PerfectCombo", {0.5f, 0.5f}, {0, 210}, {500, 60}, "Perfect combo!", 44,
                             kPink).object();
   Button& get2x = uiButton(e, &complete, "Get2x", {0.5f, 0.5f}, {-140, -300}, {250, 90}, "2x diamonds", kPink);
@@ -213,6 +225,7 @@ void buildFeedback(Engine& e, Object& canvas, PlayerController& pc) {
   pc.comboText = &uiText(e, hud, "Combo", {0.5f, 0.75f}, {0, 0}, {300, 70}, "x0", 56, kCyan);
   pc.PerfectSprite = &uiText(e, hud, "Perfect", {0.5f, 0.8f}, {0, 0}, {400, 80}, "Perfect!", 64, kGold).object();
   pc.MissedSprite = &uiText(e, hud, "MissedSprite", {0.5f, 0.8f}, {0, 0}, {400, 80}, "Missed", 64, kPink).object();
+  pc.Missed = &popAnimator(*pc.MissedSprite, feedback_poses::shake);
 }
 
 }  // namespace
