@@ -40,6 +40,12 @@ void TileManager::bindOperations(Bindings<TileManager>& b) {
       .op("Revival", &TileManager::Revival);
 }
 
+Animator* TileManager::runnerAnimator() const {
+  return CharacterNo >= 0 && static_cast<size_t>(CharacterNo) < animator_1.size()
+             ? animator_1[static_cast<size_t>(CharacterNo)]
+             : nullptr;
+}
+
 int TileManager::levelNumber() const { return prefsOf(engine()).getInt(keys::LEVEL_NUMBER); }
 
 // --- creation and first frame ---
@@ -203,9 +209,7 @@ void TileManager::worldEffectThresholds() {
 // --- the closing show ---
 
 void TileManager::endOfClock() {
-  Animator* runner = CharacterNo >= 0 && static_cast<size_t>(CharacterNo) < animator_1.size()
-                         ? animator_1[static_cast<size_t>(CharacterNo)]
-                         : nullptr;
+  Animator* runner = runnerAnimator();
   setAnimatorBool(runner, "BacktoRun", false);
   setAnimatorBool(runner, "Idle", true);
   startSequence(camera_2());
@@ -260,9 +264,7 @@ Sequence TileManager::FadeOut() {
 
 Sequence TileManager::EndDanceAnim() {
   co_await waitSeconds(3);
-  Animator* runner = CharacterNo >= 0 && static_cast<size_t>(CharacterNo) < animator_1.size()
-                         ? animator_1[static_cast<size_t>(CharacterNo)]
-                         : nullptr;
+  Animator* runner = runnerAnimator();
   setAnimatorBool(runner, "Idle", false);
   setAnimatorBool(runner, "EndDance", true);
 }
@@ -422,9 +424,7 @@ void TileManager::Revival() {
   RevinProgress = true;
   ++counter;
   Revive::Revived = false;
-  Animator* runner = CharacterNo >= 0 && static_cast<size_t>(CharacterNo) < animator_1.size()
-                         ? animator_1[static_cast<size_t>(CharacterNo)]
-                         : nullptr;
+  Animator* runner = runnerAnimator();
   for (const char* p : {"Falling", "FallingSide", "FallingRight", "Kick_1", "Kick_2", "Kick_3", "Kick_4"})
     setAnimatorBool(runner, p, false);
   setAnimatorBool(runner, "isGameStarted", true);

@@ -169,6 +169,7 @@ class TileManager : public Component {
   Sequence ReviveTileDelete(ObjectRef tile);
 
   int levelNumber() const;
+  Animator* runnerAnimator() const;  // the chosen character's animator, if any
 };
 
 }  // namespace kelvora
