@@ -4,7 +4,8 @@
 //
 // Rules game code can rely on:
 //  - A collider belongs to the RigidBody on its own object and moves with it. Without one it is
-//    static. Colliders on child objects never join a parent's body (give the child its own).
+//    static, even when it moves with a parent: colliders on child objects never join a parent's
+//    body, so put a body's colliders on the body's own object.
 //  - The object's world scale applies to the shape (see each shape for how).
 //  - A trigger collider reports onTriggerEntered/onTriggerLeft instead of pushing back; what the
 //    runner touched is read through `other.object().tag()`.

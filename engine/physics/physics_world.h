@@ -19,12 +19,16 @@
 // Pairs: two static colliders never meet; a trigger meets anything that is not static too; two
 // solid colliders meet only if one of them is dynamic.
 //
-// A collider that leaves the world (object deactivated or destroyed, collider or its body
-// disabled) takes its pairs with it silently: no left event goes to either side, also not to
-// events of the same step still waiting for delivery. The destroyed side has nobody left to
-// hear it, and the surviving side would be handed a collider that is being torn down. A body
-// removed from an object turns its colliders static; pairs that no longer meet end with a left
-// event at the next step.
+// A collider that leaves the world (its object deactivated or destroyed, the collider disabled)
+// takes its pairs with it silently: no left event goes to either side, and events of the same
+// step not yet delivered that name it are dropped. The destroyed side has nobody left to hear
+// it, and the surviving side would be handed a collider that is being torn down. Switched on
+// again inside a volume, it enters afresh. A body disabled on an object turns its colliders
+// static; pairs that no longer meet then end with a left event at the next step.
+//
+// Contacts of dynamic bodies (and of triggers on them) are found where the step began: Bullet
+// tests before it moves them, so a move shows in the events of the next step. Kinematic bodies
+// and static colliders are tested where game code put them for this step.
 //
 // Ownership: PhysicsWorld::install keeps the world on an inactive object "PhysicsWorld" that is
 // kept across scenes, so it lives as long as the engine. A world may also be owned by the

@@ -227,5 +227,30 @@ TEST_F(PhysicsTriggers, SceneSwitchTakesTheOldScenesCollidersOut) {
   EXPECT_TRUE(world.triggerPairs().empty());
 }
 
+TEST(PhysicsWorldOwnership, ALateWorldTakesInLiveCollidersAndMayGoBeforeTheEngine) {
+  Journal journal;
+  Engine engine;
+  Object& volume = engine.createObject("Volume");
+  volume.add<BoxCollider>(glm::vec3(2), glm::vec3(0.0f), true);
+  volume.add<TriggerProbe>(journal, "volume");
+  Object& r = engine.createObject("Runner");
+  r.setTag("Player");
+  r.add<CapsuleCollider>();
+  r.add<RigidBody>(RigidBody::Def{.kinematic = true});
+  {
+    PhysicsWorld world(engine);  // owned here, made after the scene
+    EXPECT_EQ(PhysicsWorld::of(engine), &world);
+    engine.runFrame(Time::kFixedStep);
+    EXPECT_EQ(journal, Journal{"volume:enter:Player"});
+  }
+  // The world is gone first: colliders are detached, frames and teardown still run.
+  EXPECT_EQ(PhysicsWorld::of(engine), nullptr);
+  EXPECT_FALSE(volume.get<Collider>()->inWorld());
+  engine.runFrame(Time::kFixedStep);
+  engine.destroy(r);
+  engine.runFrame(Time::kFixedStep);
+  EXPECT_EQ(journal.size(), 1u);
+}
+
 }  // namespace
 }  // namespace kelvora::physics_test
