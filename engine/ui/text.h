@@ -1,6 +1,7 @@
 #pragma once
-// Text: one run of text drawn inside its object's UiRect, vertically centred; lines break at
-// '\n' only. The dump shows it as "text".
+// Text: text drawn inside its object's UiRect, aligned left, centred or right and centred
+// vertically; lines break at '\n' and wrap between words that would pass the right edge.
+// The dump shows it as "text".
 #include <string>
 
 #include "engine/core/color.h"
@@ -15,7 +16,7 @@ class Text : public Component {
 
  public:
   std::string text;
-  float fontSize = 36.0f;  // reference pixels from baseline to baseline
+  float fontSize = 36.0f;  // reference pixels from the font's ascent to its descent
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   TextAlign align = TextAlign::Center;
 

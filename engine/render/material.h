@@ -1,0 +1,55 @@
+#pragma once
+// Material: how a surface looks, shared by reference. Every renderer that holds the same
+// std::shared_ptr<Material> changes together when one of its values changes.
+//
+// Named values follow the shader's parameter names: "_Color" is the main colour and
+// "_EmissionColor" the glow added on top (emission may exceed 1 for a brighter glow); other
+// names are kept as floats or vectors. The world shader reads these floats:
+//   "_EdgeGlow"  brightness of the neon outline along face edges (default 0.35; 0 turns it off)
+//   "_Shininess" strength of the specular highlight (default 0.25)
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/color.h"
+
+namespace kelvora {
+
+class Material {
+ public:
+  explicit Material(std::string name = {}, Color mainColor = {1, 1, 1, 1}, Color emissionColor = {0, 0, 0, 1})
+      : color(mainColor), emission(emissionColor), name_(std::move(name)) {}
+
+  const std::string& name() const { return name_; }
+
+  Color color;     // "_Color"
+  Color emission;  // "_EmissionColor"
+  // Blended over what is behind (by color.a), drawn after every opaque object, far to near.
+  bool transparent = false;
+  // Bent by the global "_Curvature" and "_Distance" like the rest of the world.
+  bool curved = true;
+  // Shaded by the light; unlit surfaces show their colour as it is.
+  bool lit = true;
+
+  // "_Color" and "_EmissionColor" reach the fields above; other names a vector property.
+  void setColor(std::string_view property, Color c);
+  Color getColor(std::string_view property) const;
+  void setFloat(std::string_view property, float value);
+  float getFloat(std::string_view property, float fallback = 0.0f) const;
+  void setVector(std::string_view property, glm::vec4 value);
+  glm::vec4 getVector(std::string_view property, glm::vec4 fallback = glm::vec4(0.0f)) const;
+  bool hasProperty(std::string_view property) const;
+
+  const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
+  const std::map<std::string, glm::vec4, std::less<>>& vectors() const { return vectors_; }
+
+ private:
+  std::string name_;
+  std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, glm::vec4, std::less<>> vectors_;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,198 @@
+#include "engine/render/mesh.h"
+
+#include <atomic>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+namespace kelvora {
+
+namespace {
+
+std::atomic<uint64_t> nextMeshId{1};
+
+void addQuad(Mesh& m, glm::vec3 origin, glm::vec3 u, glm::vec3 v, glm::vec3 n) {
+  const uint32_t base = static_cast<uint32_t>(m.positions.size());
+  const glm::vec3 corners[4] = {origin, origin + u, origin + u + v, origin + v};
+  const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    m.positions.push_back(corners[i]);
+    m.normals.push_back(n);
+    m.uvs.push_back(uv[i]);
+  }
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
+void addBox(Mesh& m, const MeshBox& b) {
+  const glm::vec3 h = b.size * 0.5f;
+  const glm::vec3 c = b.center;
+  const glm::vec3 X{b.size.x, 0, 0}, Y{0, b.size.y, 0}, Z{0, 0, b.size.z};
+  // Each face counter-clockwise seen from outside.
+  addQuad(m, c + glm::vec3(-h.x, -h.y, h.z), X, Y, {0, 0, 1});    // +z
+  addQuad(m, c + glm::vec3(h.x, -h.y, -h.z), -X, Y, {0, 0, -1});  // -z
+  addQuad(m, c + glm::vec3(h.x, -h.y, h.z), -Z, Y, {1, 0, 0});    // +x
+  addQuad(m, c + glm::vec3(-h.x, -h.y, -h.z), Z, Y, {-1, 0, 0});  // -x
+  addQuad(m, c + glm::vec3(-h.x, h.y, h.z), X, -Z, {0, 1, 0});    // +y
+  addQuad(m, c + glm::vec3(-h.x, -h.y, -h.z), X, Z, {0, -1, 0});  // -y
+}
+
+// A surface of revolution about y: profile points (radius, y, normal in the r/y plane).
+struct ProfilePoint {
+  float r, y;
+  glm::vec2 n;
+  float v;
+};
+
+void addRevolution(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
+  const uint32_t base = static_cast<uint32_t>(m.positions.size());
+  const uint32_t cols = static_cast<uint32_t>(segments + 1);
+  for (const ProfilePoint& p : profile)
+    for (int s = 0; s <= segments; ++s) {
+      const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+      const float cx = std::sin(a), cz = std::cos(a);
+      m.positions.push_back({p.r * cx, p.y, p.r * cz});
+      m.normals.push_back(glm::normalize(glm::vec3(p.n.x * cx, p.n.y, p.n.x * cz)));
+      m.uvs.push_back({static_cast<float>(s) / static_cast<float>(segments), p.v});
+    }
+  for (uint32_t row = 0; row + 1 < profile.size(); ++row)
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+      const uint32_t a = base + row * cols + s, b = a + 1, c = a + cols, d = c + 1;
+      // Rows go bottom to top, so (a, b, d) faces outwards.
+      for (uint32_t i : {a, b, d, a, d, c}) m.indices.push_back(i);
+    }
+}
+
+void addDisc(Mesh& m, float y, float r, bool up, int segments) {
+  const uint32_t centre = static_cast<uint32_t>(m.positions.size());
+  const glm::vec3 n{0, up ? 1.0f : -1.0f, 0};
+  m.positions.push_back({0, y, 0});
+  m.normals.push_back(n);
+  m.uvs.push_back({0.5f, 0.5f});
+  for (int s = 0; s <= segments; ++s) {
+    const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+    m.positions.push_back({r * std::sin(a), y, r * std::cos(a)});
+    m.normals.push_back(n);
+    m.uvs.push_back({0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
+  }
+  for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+    const uint32_t a = centre + 1 + s, b = a + 1;
+    if (up) {
+      for (uint32_t i : {centre, a, b}) m.indices.push_back(i);
+    } else {
+      for (uint32_t i : {centre, b, a}) m.indices.push_back(i);
+    }
+  }
+}
+
+}  // namespace
+
+Mesh::Mesh() : id_(nextMeshId++) {}
+
+glm::vec3 Mesh::boundsMin() const {
+  if (positions.empty()) return glm::vec3(0.0f);
+  glm::vec3 lo = positions[0];
+  for (const auto& p : positions) lo = glm::min(lo, p);
+  return lo;
+}
+
+glm::vec3 Mesh::boundsMax() const {
+  if (positions.empty()) return glm::vec3(0.0f);
+  glm::vec3 hi = positions[0];
+  for (const auto& p : positions) hi = glm::max(hi, p);
+  return hi;
+}
+
+void Mesh::append(const Mesh& other, const glm::mat4& transform) {
+  const uint32_t base = static_cast<uint32_t>(positions.size());
+  const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(transform)));
+  for (size_t i = 0; i < other.positions.size(); ++i) {
+    positions.push_back(glm::vec3(transform * glm::vec4(other.positions[i], 1.0f)));
+    normals.push_back(i < other.normals.size() ? glm::normalize(normalMat * other.normals[i]) : glm::vec3(0, 1, 0));
+    uvs.push_back(i < other.uvs.size() ? other.uvs[i] : glm::vec2(0.0f));
+  }
+  for (uint32_t i : other.indices) indices.push_back(base + i);
+  markChanged();
+}
+
+std::shared_ptr<Mesh> Mesh::makeBox(const MeshBox& box) {
+  auto m = std::make_shared<Mesh>();
+  addBox(*m, box);
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::makeBoxes(const std::vector<MeshBox>& boxes) {
+  auto m = std::make_shared<Mesh>();
+  for (const MeshBox& b : boxes) addBox(*m, b);
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::makePlane(int divisions) {
+  auto m = std::make_shared<Mesh>();
+  const int n = divisions < 1 ? 1 : divisions;
+  const float step = 1.0f / static_cast<float>(n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      addQuad(*m, {-0.5f + i * step, 0, 0.5f - j * step}, {step, 0, 0}, {0, 0, -step}, {0, 1, 0});
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::makeSphere(int rings, int segments) {
+  auto m = std::make_shared<Mesh>();
+  std::vector<ProfilePoint> profile;
+  for (int r = 0; r <= rings; ++r) {
+    const float t = static_cast<float>(r) / static_cast<float>(rings);
+    const float a = glm::pi<float>() * (t - 0.5f);  // -90..90 degrees
+    profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), {std::cos(a), std::sin(a)}, t});
+  }
+  addRevolution(*m, profile, segments);
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::makeCylinder(int segments) {
+  auto m = std::make_shared<Mesh>();
+  addRevolution(*m, {{0.5f, -1.0f, {1, 0}, 0.0f}, {0.5f, 1.0f, {1, 0}, 1.0f}}, segments);
+  addDisc(*m, 1.0f, 0.5f, true, segments);
+  addDisc(*m, -1.0f, 0.5f, false, segments);
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::makeCapsule(int rings, int segments) {
+  auto m = std::make_shared<Mesh>();
+  std::vector<ProfilePoint> profile;
+  const int half = rings < 2 ? 1 : rings / 2;
+  // Lower cap (centre y = -0.5), then the upper cap (centre y = +0.5); the gap is the side.
+  for (int r = 0; r <= half; ++r) {
+    const float a = glm::half_pi<float>() * (static_cast<float>(r) / static_cast<float>(half) - 1.0f);
+    profile.push_back({0.5f * std::cos(a), -0.5f + 0.5f * std::sin(a), {std::cos(a), std::sin(a)}, 0.0f});
+  }
+  for (int r = 0; r <= half; ++r) {
+    const float a = glm::half_pi<float>() * static_cast<float>(r) / static_cast<float>(half);
+    profile.push_back({0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a), {std::cos(a), std::sin(a)}, 0.0f});
+  }
+  for (auto& p : profile) p.v = (p.y + 1.0f) * 0.5f;
+  addRevolution(*m, profile, segments);
+  return m;
+}
+
+std::shared_ptr<const Mesh> Mesh::cube() {
+  static const std::shared_ptr<const Mesh> m = makeBox({});
+  return m;
+}
+std::shared_ptr<const Mesh> Mesh::sphere() {
+  static const std::shared_ptr<const Mesh> m = makeSphere(12, 20);
+  return m;
+}
+std::shared_ptr<const Mesh> Mesh::plane() {
+  static const std::shared_ptr<const Mesh> m = makePlane(1);
+  return m;
+}
+std::shared_ptr<const Mesh> Mesh::cylinder() {
+  static const std::shared_ptr<const Mesh> m = makeCylinder(20);
+  return m;
+}
+std::shared_ptr<const Mesh> Mesh::capsule() {
+  static const std::shared_ptr<const Mesh> m = makeCapsule(12, 20);
+  return m;
+}
+
+}  // namespace kelvora

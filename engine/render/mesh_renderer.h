@@ -1,0 +1,27 @@
+#pragma once
+// MeshRenderer: draws a mesh with a material at its object's world transform. Nothing else is
+// needed to show something:
+//   auto& r = obj.add<MeshRenderer>(Mesh::cube(), library.get("Track"));
+// Hidden while `visible` is false, the component is disabled or the object is inactive.
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace kelvora {
+
+class MeshRenderer : public Component {
+  KELVORA_COMPONENT(MeshRenderer)
+
+ public:
+  MeshRenderer() = default;
+  MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material)
+      : mesh(std::move(mesh)), material(std::move(material)) {}
+
+  std::shared_ptr<const Mesh> mesh;
+  std::shared_ptr<Material> material;
+  bool visible = true;
+};
+
+}  // namespace kelvora

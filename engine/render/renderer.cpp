@@ -1,0 +1,412 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/shader_globals.h"
+#include "engine/render/shader_sources.h"
+#include "engine/render/ui_renderer.h"
+
+#if __has_include("engine/particles/particle_emitter.h")
+#include "engine/particles/particle_emitter.h"
+#define KELVORA_HAS_PARTICLES 1
+#else
+#define KELVORA_HAS_PARTICLES 0
+#endif
+
+namespace kelvora {
+
+namespace {
+
+glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// The light when a scene has none: from above, a little from the left and behind the camera.
+const glm::vec3 kDefaultLightDir = glm::normalize(glm::vec3(0.35f, -1.0f, 0.45f));
+
+}  // namespace
+
+Renderer::Renderer(Engine& engine)
+    : engine_(engine),
+      world_("world", shaders::kWorldVertex, shaders::kWorldFragment),
+      particles_("particles", shaders::kParticleVertex, shaders::kParticleFragment),
+      bright_("bloom bright pass", shaders::kFullscreenVertex, shaders::kBrightFragment),
+      blur_("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment),
+      composite_("bloom composite", shaders::kFullscreenVertex, shaders::kCompositeFragment) {
+  auto& w = world_;
+  wu_ = {w.uniform("uModelView"), w.uniform("uNormalMatrix"), w.uniform("uProjection"), w.uniform("uCurved"),
+         w.uniform("_Curvature"), w.uniform("_Distance"),     w.uniform("uColor"),      w.uniform("uEmission"),
+         w.uniform("uLit"),       w.uniform("uEdgeGlow"),     w.uniform("uShininess"),  w.uniform("uLightDir"),
+         w.uniform("uLightColor"), w.uniform("uAmbient"),     w.uniform("uFogColor"),   w.uniform("uFogDistance")};
+  pu_ = {particles_.uniform("uView"), particles_.uniform("uProjection"), particles_.uniform("_Curvature"),
+         particles_.uniform("_Distance")};
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  const GLsizei stride = 9 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
+  ui_ = std::make_unique<UiRenderer>();
+  engine_.addSystem(this);
+}
+
+Renderer::~Renderer() {
+  engine_.removeSystem(this);
+  releaseTargets();
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteVertexArrays(1, &particleVao_);
+  glDeleteBuffers(1, &particleVbo_);
+}
+
+void Renderer::setOutputSize(int width, int height) { viewport_ = ReferenceViewport::fit(width, height); }
+
+void Renderer::render(Engine&) {
+  if (autoDraw) drawFrame();
+}
+
+void Renderer::gather() {
+  cameras_.clear();
+  renderers_.clear();
+  const Light* light = nullptr;
+  engine_.forEachObject([&](Object& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+      if (!c->enabled() || c->isDestroyed()) continue;
+      if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+        if (r->visible && r->mesh && r->material && !r->mesh->indices.empty()) renderers_.push_back(r);
+      } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+        cameras_.push_back(cam);
+      } else if (auto* l = dynamic_cast<Light*>(c.get())) {
+        if (!light) light = l;
+      }
+    }
+  });
+  std::stable_sort(cameras_.begin(), cameras_.end(),
+                   [](const Camera* a, const Camera* b) { return a->priority < b->priority; });
+  // A camera that clears colour hides every camera drawn before it.
+  for (size_t i = cameras_.size(); i-- > 0;)
+    if (cameras_[i]->clear == CameraClear::Color) {
+      cameras_.erase(cameras_.begin(), cameras_.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  if (light) {
+    lightDirWorld_ = glm::normalize(light->object().forward());
+    lightColor_ = rgb(light->color) * light->intensity;
+    ambient_ = rgb(light->ambient);
+  } else {
+    lightDirWorld_ = kDefaultLightDir;
+    lightColor_ = {1.0f, 0.96f, 0.92f};
+    ambient_ = {0.28f, 0.24f, 0.38f};
+  }
+}
+
+void Renderer::drawFrame() {
+  stats_ = {};
+  gather();
+  meshes_.collect();
+
+  const Rect area = viewport_.area();
+  const glm::ivec2 origin{static_cast<int>(std::lround(area.min.x)), static_cast<int>(std::lround(area.min.y))};
+  const glm::ivec2 size = glm::max(glm::ivec2(static_cast<int>(std::lround(area.width())),
+                                               static_cast<int>(std::lround(area.height()))),
+                                   glm::ivec2(1));
+  const glm::ivec2 window{static_cast<int>(viewport_.windowSize.x), static_cast<int>(viewport_.windowSize.y)};
+
+  // The bars around the layout.
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, window.x, window.y);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const bool bloom = settings.bloom;
+  if (bloom) {
+    ensureTargets(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, size.x, size.y);
+  } else {
+    glViewport(origin.x, origin.y, size.x, size.y);
+    glScissor(origin.x, origin.y, size.x, size.y);
+    glEnable(GL_SCISSOR_TEST);
+  }
+  if (cameras_.empty()) {
+    glClearColor(0.02f, 0.01f, 0.06f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const Camera* cam : cameras_) drawCamera(*cam, size);
+  glDisable(GL_SCISSOR_TEST);
+
+  if (bloom) {
+    bloomPass(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    glViewport(origin.x, origin.y, size.x, size.y);
+    composite_.use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bloomTex_[0]);
+    glUniform1i(composite_.uniform("uScene"), 0);
+    glUniform1i(composite_.uniform("uBloom"), 1);
+    glUniform1f(composite_.uniform("uStrength"), settings.bloomStrength);
+    glBindVertexArray(emptyVao_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glActiveTexture(GL_TEXTURE0);
+  }
+
+  glViewport(0, 0, window.x, window.y);
+  stats_.drawCalls += ui_->draw(engine_, viewport_);
+  glBindVertexArray(0);
+}
+
+void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
+  ++stats_.cameras;
+  const Color& cc = camera.clearColor;
+  glClearColor(cc.r, cc.g, cc.b, 1.0f);
+  glClear(camera.clear == CameraClear::Color ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+
+  const glm::mat4 view = camera.viewMatrix();
+  const glm::mat4 projection = camera.projectionMatrix(static_cast<float>(size.x) / static_cast<float>(size.y));
+
+  opaque_.clear();
+  transparent_.clear();
+  for (const MeshRenderer* r : renderers_) {
+    const GpuMeshCache::Entry& gpu = meshes_.get(r->mesh);
+    const glm::mat4 world = r->object().worldMatrix();
+    const glm::mat4 mv = view * world;
+    const glm::vec3 c = glm::vec3(mv * glm::vec4(gpu.center, 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                  glm::length(glm::vec3(world[2]))});
+    const float radius = gpu.radius * scale;
+    // Only behind the camera or past the far plane: the world's bend moves geometry sideways,
+    // so sideways culling could drop what the bend brings into view.
+    if (c.z - radius > -camera.nearPlane || -c.z - radius > camera.farPlane) {
+      ++stats_.meshesCulled;
+      continue;
+    }
+    (r->material->transparent ? transparent_ : opaque_).push_back({r, &gpu, mv, -c.z});
+  }
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    if (a.renderer->material.get() != b.renderer->material.get())
+      return a.renderer->material.get() < b.renderer->material.get();
+    return a.gpu->vao < b.gpu->vao;
+  });
+  std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+
+  world_.use();
+  glUniformMatrix4fv(wu_.projection, 1, GL_FALSE, glm::value_ptr(projection));
+  const ShaderGlobals* globals = engine_.service<ShaderGlobals>();
+  const glm::vec4 curvature = globals ? globals->getVector("_Curvature") : glm::vec4(0.0f);
+  const float distance = globals ? globals->getFloat("_Distance") : 0.0f;
+  glUniform4fv(wu_.curvature, 1, glm::value_ptr(curvature));
+  glUniform1f(wu_.distance, distance);
+  const glm::vec3 lightView = glm::normalize(glm::mat3(view) * lightDirWorld_);
+  glUniform3fv(wu_.lightDir, 1, glm::value_ptr(lightView));
+  glUniform3fv(wu_.lightColor, 1, glm::value_ptr(lightColor_));
+  glUniform3fv(wu_.ambient, 1, glm::value_ptr(ambient_));
+  const glm::vec3 fog = rgb(cc);
+  glUniform3fv(wu_.fogColor, 1, glm::value_ptr(fog));
+  glUniform1f(wu_.fogDistance, camera.fogDistance);
+  boundMaterial_ = nullptr;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  drawItems(opaque_);
+
+  if (!transparent_.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawItems(transparent_);
+    glDepthMask(GL_TRUE);
+  }
+  drawParticles(view, projection);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+}
+
+void Renderer::applyMaterial(const Material& m) {
+  glUniform4f(wu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform3f(wu_.emission, m.emission.r, m.emission.g, m.emission.b);
+  glUniform1i(wu_.lit, m.lit ? 1 : 0);
+  glUniform1i(wu_.curved, m.curved ? 1 : 0);
+  glUniform1f(wu_.edgeGlow, m.getFloat("_EdgeGlow", 0.35f));
+  glUniform1f(wu_.shininess, m.getFloat("_Shininess", 0.25f));
+}
+
+void Renderer::drawItems(const std::vector<Item>& items) {
+  GLuint boundVao = 0;
+  for (const Item& item : items) {
+    const Material* m = item.renderer->material.get();
+    if (m != boundMaterial_) {
+      applyMaterial(*m);
+      boundMaterial_ = m;
+    }
+    if (item.gpu->vao != boundVao) {
+      glBindVertexArray(item.gpu->vao);
+      boundVao = item.gpu->vao;
+    }
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.modelView)));
+    glUniformMatrix4fv(wu_.modelView, 1, GL_FALSE, glm::value_ptr(item.modelView));
+    glUniformMatrix3fv(wu_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += item.gpu->indexCount / 3;
+  }
+  glBindVertexArray(0);
+}
+
+void Renderer::drawParticles(const glm::mat4& view, const glm::mat4& projection) {
+#if KELVORA_HAS_PARTICLES
+  particleVertices_.clear();
+  // The camera's right and up in world space, so quads face it.
+  const glm::vec3 right{view[0][0], view[1][0], view[2][0]};
+  const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
+  size_t count = 0;
+  engine_.forEachObject([&](Object& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+      auto* e = dynamic_cast<ParticleEmitter*>(c.get());
+      if (!e || !e->enabled() || e->isDestroyed()) continue;
+      for (const Particle& p : e->particles()) {
+        const float h = p.size * 0.5f;
+        const glm::vec3 corners[4] = {p.position + (-right - up) * h, p.position + (right - up) * h,
+                                      p.position + (right + up) * h, p.position + (-right + up) * h};
+        const glm::vec2 uv[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+          const glm::vec3& q = corners[k];
+          particleVertices_.insert(particleVertices_.end(),
+                                   {q.x, q.y, q.z, uv[k].x, uv[k].y, p.color.r, p.color.g, p.color.b, p.color.a});
+        }
+        ++count;
+      }
+    }
+  });
+  if (count == 0) return;
+  stats_.particles += static_cast<int>(count);
+  particles_.use();
+  glUniformMatrix4fv(pu_.view, 1, GL_FALSE, glm::value_ptr(view));
+  glUniformMatrix4fv(pu_.projection, 1, GL_FALSE, glm::value_ptr(projection));
+  const ShaderGlobals* globals = engine_.service<ShaderGlobals>();
+  const glm::vec4 curvature = globals ? globals->getVector("_Curvature") : glm::vec4(0.0f);
+  glUniform4fv(pu_.curvature, 1, glm::value_ptr(curvature));
+  glUniform1f(pu_.distance, globals ? globals->getFloat("_Distance") : 0.0f);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  const size_t bytes = particleVertices_.size() * sizeof(float);
+  if (bytes > particleCapacity_) {
+    particleCapacity_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleVertices_.data());
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count * 6));
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  world_.use();
+#else
+  (void)view;
+  (void)projection;
+#endif
+}
+
+void Renderer::ensureTargets(glm::ivec2 size) {
+  if (size == targetSize_ && sceneFbo_) return;
+  releaseTargets();
+  targetSize_ = size;
+  auto makeTexture = [](GLuint& tex, glm::ivec2 s) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, s.x, s.y, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  };
+  makeTexture(sceneColor_, size);
+  glGenRenderbuffers(1, &sceneDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glGenFramebuffers(1, &sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    throw RenderError("the 3D image's offscreen target is not usable on this GPU");
+  const glm::ivec2 small = glm::max(size / 4, glm::ivec2(1));
+  for (int i = 0; i < 2; ++i) {
+    makeTexture(bloomTex_[i], small);
+    glGenFramebuffers(1, &bloomFbo_[i]);
+    glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[i]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloomTex_[i], 0);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+}
+
+void Renderer::bloomPass(glm::ivec2 size) {
+  const glm::ivec2 small = glm::max(size / 4, glm::ivec2(1));
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(emptyVao_);
+  glViewport(0, 0, small.x, small.y);
+  glActiveTexture(GL_TEXTURE0);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[0]);
+  bright_.use();
+  glUniform1i(bright_.uniform("uScene"), 0);
+  glUniform1f(bright_.uniform("uThreshold"), settings.bloomThreshold);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+
+  blur_.use();
+  glUniform1i(blur_.uniform("uImage"), 0);
+  const GLint step = blur_.uniform("uStep");
+  glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[1]);
+  glBindTexture(GL_TEXTURE_2D, bloomTex_[0]);
+  glUniform2f(step, 1.0f / static_cast<float>(small.x), 0.0f);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[0]);
+  glBindTexture(GL_TEXTURE_2D, bloomTex_[1]);
+  glUniform2f(step, 0.0f, 1.0f / static_cast<float>(small.y));
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  stats_.drawCalls += 3;
+}
+
+void Renderer::releaseTargets() {
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  for (int i = 0; i < 2; ++i) {
+    if (bloomFbo_[i]) glDeleteFramebuffers(1, &bloomFbo_[i]);
+    if (bloomTex_[i]) glDeleteTextures(1, &bloomTex_[i]);
+    bloomFbo_[i] = bloomTex_[i] = 0;
+  }
+  sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+  targetSize_ = {0, 0};
+}
+
+}  // namespace kelvora

@@ -1,0 +1,254 @@
+#include "engine/render/shader_sources.h"
+
+namespace kelvora::shaders {
+
+// The bend shared by the world and the particles. In view space, a vertex `d` units beyond
+// _Distance ahead of the camera moves sideways by (x + z) * d^2 and up by y * d^2, where
+// (x, y, z) is _Curvature. The curved world's phases drive z, so the track ahead swerves like
+// a road turning while the part under the camera stays straight. Zero curvature bends nothing.
+#define KELVORA_BEND                                                      \
+  "uniform vec4 _Curvature;\n"                                            \
+  "uniform float _Distance;\n"                                            \
+  "vec3 bend(vec3 viewPos) {\n"                                           \
+  "  float d = max(0.0, -viewPos.z - _Distance);\n"                       \
+  "  float d2 = d * d;\n"                                                 \
+  "  return viewPos + vec3((_Curvature.x + _Curvature.z) * d2, _Curvature.y * d2, 0.0);\n" \
+  "}\n"
+
+const char* const kWorldVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModelView;
+uniform mat3 uNormalMatrix;
+uniform mat4 uProjection;
+uniform int uCurved;
+out vec3 vViewPos;
+out vec3 vNormal;
+out vec2 vUv;
+)" KELVORA_BEND R"(
+void main() {
+  vec3 viewPos = (uModelView * vec4(aPosition, 1.0)).xyz;
+  if (uCurved == 1) viewPos = bend(viewPos);
+  vViewPos = viewPos;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  gl_Position = uProjection * vec4(viewPos, 1.0);
+}
+)";
+
+const char* const kWorldFragment = R"(#version 330 core
+in vec3 vViewPos;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform float uEdgeGlow;
+uniform float uShininess;
+uniform vec3 uLightDir;    // view space, the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform float uFogDistance;
+out vec4 fragColor;
+void main() {
+  vec3 base = uColor.rgb;
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(-vViewPos);
+  vec3 c = base;
+  if (uLit == 1) {
+    vec3 l = -uLightDir;
+    float diffuse = max(dot(n, l), 0.0);
+    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * uShininess;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.45;
+    c = base * (uAmbient + uLightColor * diffuse) + uLightColor * spec + base * rim;
+  }
+  // Neon outline: a line about two pixels wide along every face edge, whatever the face size.
+  vec2 toEdge = min(vUv, 1.0 - vUv) / max(fwidth(vUv), vec2(1e-5));
+  float edge = 1.0 - smoothstep(0.5, 2.0, min(toEdge.x, toEdge.y));
+  c += (base * 1.6 + 0.15) * edge * uEdgeGlow;
+  c += uEmission;
+  float fog = uFogDistance > 0.0 ? clamp(length(vViewPos) / uFogDistance, 0.0, 1.0) : 0.0;
+  c = mix(c, uFogColor, fog * fog);
+  fragColor = vec4(c, uColor.a);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;  // world, the quad's corner already expanded
+layout(location = 1) in vec2 aCorner;    // -1..1 across the quad
+layout(location = 2) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vCorner;
+out vec4 vColor;
+)" KELVORA_BEND R"(
+void main() {
+  vec3 viewPos = bend((uView * vec4(aPosition, 1.0)).xyz);
+  vCorner = aCorner;
+  vColor = aColor;
+  gl_Position = uProjection * vec4(viewPos, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  float r = length(vCorner);
+  float glow = clamp(1.0 - r, 0.0, 1.0);
+  glow = glow * glow * (3.0 - 2.0 * glow);
+  fragColor = vec4(vColor.rgb * vColor.a * glow * 1.4, 1.0);
+}
+)";
+
+const char* const kFullscreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  // One triangle that covers the screen.
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kBrightFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform float uThreshold;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uScene, vUv).rgb;
+  float luma = dot(c, vec3(0.299, 0.587, 0.114));
+  float k = max(luma - uThreshold, 0.0) / max(luma, 1e-4);
+  fragColor = vec4(c * k, 1.0);
+}
+)";
+
+const char* const kBlurFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform vec2 uStep;  // one texel along the blur direction
+out vec4 fragColor;
+void main() {
+  const float w[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
+  vec3 c = texture(uImage, vUv).rgb * w[0];
+  for (int i = 1; i < 5; ++i) {
+    c += texture(uImage, vUv + uStep * float(i) * 1.5).rgb * w[i];
+    c += texture(uImage, vUv - uStep * float(i) * 1.5).rgb * w[i];
+  }
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kCompositeFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uBloom;
+uniform float uStrength;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uScene, vUv).rgb + texture(uBloom, vUv).rgb * uStrength;
+  c = c / (1.0 + max(c - 1.0, 0.0));  // soft shoulder above 1 instead of a hard clip
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;  // window pixels, y up
+layout(location = 1) in vec2 aLocal;     // 0..1 across the element's rect (or atlas uv for text)
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;     // kind, fill method, fill amount, fill origin
+layout(location = 4) in vec3 aExtra;     // rect width, rect height (window pixels), clockwise
+uniform vec2 uWindowSize;
+out vec2 vLocal;
+out vec4 vColor;
+flat out vec4 vShape;
+flat out vec3 vExtra;
+void main() {
+  vLocal = aLocal;
+  vColor = aColor;
+  vShape = aShape;
+  vExtra = aExtra;
+  gl_Position = vec4(aPosition / uWindowSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Shape kinds: 0 box, 1 rounded, 2 circle, 3 ring, 4 star, 5 diamond, 9 text glyph.
+// Fill methods: 0 horizontal, 1 vertical, 2 radial; origins as Image documents them.
+const char* const kUiFragment = R"(#version 330 core
+in vec2 vLocal;
+in vec4 vColor;
+flat in vec4 vShape;
+flat in vec3 vExtra;
+uniform sampler2D uFont;
+out vec4 fragColor;
+const float PI = 3.14159265;
+
+float sdStar(vec2 p, float r, float inner) {
+  // Five points, the first straight up.
+  float an = PI / 5.0;
+  float a = atan(p.x, p.y);
+  float bn = mod(a, 2.0 * an) - an;
+  vec2 q = length(p) * vec2(cos(bn), abs(sin(bn)));
+  vec2 tip = vec2(r, 0.0);
+  vec2 valley = inner * r * vec2(cos(an), sin(an));
+  vec2 e = valley - tip;
+  vec2 w = q - tip;
+  float h = clamp(dot(w, e) / dot(e, e), 0.0, 1.0);
+  float d = length(w - e * h);
+  return (e.x * w.y - e.y * w.x) > 0.0 ? -d : d;
+}
+
+bool filled(vec2 p) {
+  int method = int(vShape.y + 0.5);
+  float amount = vShape.z;
+  int origin = int(vShape.w + 0.5);
+  if (amount >= 1.0) return true;
+  if (amount <= 0.0) return false;
+  if (method == 0) return origin == 1 ? p.x >= 1.0 - amount : p.x <= amount;
+  if (method == 1) return origin == 1 ? p.y >= 1.0 - amount : p.y <= amount;
+  // Radial: the angle from the origin's direction, clockwise unless told otherwise.
+  vec2 d = p - 0.5;
+  float start = origin == 0 ? -0.5 * PI : origin == 1 ? 0.0 : origin == 2 ? 0.5 * PI : PI;
+  float a = atan(d.y, d.x) - start;
+  if (vExtra.z > 0.5) a = -a;
+  a = mod(a, 2.0 * PI);
+  return a <= amount * 2.0 * PI;
+}
+
+void main() {
+  int kind = int(vShape.x + 0.5);
+  if (kind == 9) {
+    float coverage = texture(uFont, vLocal).r;
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    return;
+  }
+  if (!filled(vLocal)) discard;
+  vec2 size = vExtra.xy;
+  vec2 px = (vLocal - 0.5) * size;  // pixels from the centre
+  float halfSize = 0.5 * min(size.x, size.y);
+  float d = -1.0;  // signed distance in pixels, negative inside
+  if (kind == 1) {
+    float r = min(halfSize, 18.0);
+    vec2 q = abs(px) - (0.5 * size - r);
+    d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  } else if (kind == 2) {
+    d = length(px) - halfSize;
+  } else if (kind == 3) {
+    d = abs(length(px) - halfSize * 0.82) - halfSize * 0.16;
+  } else if (kind == 4) {
+    d = sdStar(px, halfSize, 0.45);
+  } else if (kind == 5) {
+    vec2 q = abs(px) / (0.5 * size);
+    d = (q.x + q.y - 1.0) * halfSize * 0.7071;
+  }
+  float alpha = kind == 0 ? 1.0 : clamp(0.5 - d, 0.0, 1.0);
+  if (alpha <= 0.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * alpha);
+}
+)";
+
+}  // namespace kelvora::shaders

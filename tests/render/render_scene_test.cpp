@@ -1,0 +1,224 @@
+// Offscreen pictures of small scenes: the world (a floor of boxes seen from behind and above),
+// the curved-world bend, cameras by priority, and UI elements where their rects say. Each test
+// draws into a 720x1280 offscreen framebuffer and looks at pixels. Skipped only when no GL
+// context can be had at all.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/platform/gl_window.h"
+#include "engine/platform/screenshot.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_services.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+
+namespace kelvora {
+namespace {
+
+constexpr int kW = 720, kH = 1280;
+
+bool isFloorBlue(const Color& c) { return c.b > 0.3f && c.b > c.r * 1.5f && c.b > c.g * 1.1f; }
+bool isRed(const Color& c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; }
+
+class RenderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    GlWindowOptions o;
+    o.width = o.height = 16;
+    o.hidden = true;
+    o.offscreen = true;
+    std::string why;
+    probe_ = GlWindow::open(o, why);
+    if (!probe_) reason_ = why;
+  }
+  static void TearDownTestSuite() { probe_.reset(); }
+  void SetUp() override {
+    if (!probe_) GTEST_SKIP() << "no GL context: " << reason_;
+    shot_ = std::make_unique<Screenshot>(engine, kW, kH);
+    shot_->renderer().settings.bloom = false;  // exact colours for the pixel checks
+  }
+  void TearDown() override { shot_.reset(); }
+
+  // A floor of 20 boxes (4 wide, 6 long) from z = -6 along +z, a camera behind and above.
+  void buildFloor() {
+    auto floor = services.materials.add("Floor", {0.1f, 0.45f, 1.0f, 1.0f});
+    for (int i = 0; i < 20; ++i) {
+      Object& tile = engine.createObject("Tile" + std::to_string(i));
+      tile.setLocalPosition({0, 0, -3.0f + 6.0f * i});
+      tile.setLocalScale({4, 0.5f, 6});
+      tile.add<MeshRenderer>(Mesh::cube(), floor);
+    }
+    Object& cam = engine.createObject("Main Camera");
+    cam.setLocalPosition({0, 5, -10});
+    cam.setLocalEulerDegrees({18, 0, 0});
+    camera = &cam.add<Camera>();
+  }
+  // The mean x of floor-coloured pixels on row y (top-down), or NaN when there are none.
+  static float floorCentre(const PixelImage& img, int y) {
+    double sum = 0;
+    int n = 0;
+    for (int x = 0; x < img.width; ++x)
+      if (isFloorBlue(img.at(x, y))) {
+        sum += x;
+        ++n;
+      }
+    return n ? static_cast<float>(sum / n) : std::nanf("");
+  }
+  // The top-most row (top-down) that shows floor in the middle half of the picture.
+  static int farthestFloorRow(const PixelImage& img) {
+    for (int y = 0; y < img.height; ++y)
+      for (int x = img.width / 4; x < img.width * 3 / 4; ++x)
+        if (isFloorBlue(img.at(x, y))) return y;
+    return -1;
+  }
+
+  Engine engine;
+  RenderServices services{engine};
+  Camera* camera = nullptr;
+  std::unique_ptr<Screenshot> shot_;
+  static inline std::unique_ptr<GlWindow> probe_;
+  static inline std::string reason_;
+};
+
+TEST_F(RenderTest, FloorOfBoxesFillsTheLowerCentre) {
+  buildFloor();
+  engine.runFrame(1.0 / 60);
+  const PixelImage img = shot_->capture();
+  ASSERT_EQ(img.width, kW);
+  ASSERT_EQ(img.height, kH);
+  // The lower centre is floor; the top corners are the camera's dark clear colour.
+  int floorPixels = 0;
+  for (int y = kH * 3 / 4; y < kH * 9 / 10; y += 8)
+    for (int x = kW * 2 / 5; x < kW * 3 / 5; x += 8) floorPixels += isFloorBlue(img.at(x, y));
+  EXPECT_GT(floorPixels, 0.9 * (kH * 3 / 20 / 8) * (kW / 5 / 8)) << "lower centre not filled by the floor";
+  const Color sky = img.at(10, 10);
+  EXPECT_LT(sky.r + sky.g + sky.b, 0.3f);
+  EXPECT_FALSE(isFloorBlue(img.at(10, kH / 2)));  // the floor is 4 wide: mid-height, the sides are sky
+  EXPECT_GT(shot_->renderer().stats().drawCalls, 0);
+}
+
+TEST_F(RenderTest, CurvatureMovesTheFarEndOfTheFloorAndLeavesTheNearEnd) {
+  buildFloor();
+  engine.runFrame(1.0 / 60);
+  const PixelImage straight = shot_->capture();
+  const int far = farthestFloorRow(straight) + 6;
+  const int near = kH - 40;
+  ASSERT_GT(far, 0);
+  const float farStraight = floorCentre(straight, far), nearStraight = floorCentre(straight, near);
+  EXPECT_NEAR(farStraight, kW / 2.0f, 4.0f);  // unbent, the floor runs straight ahead
+
+  services.globals.setVector("_Curvature", {0, 0, 0.0025f, 0});  // as the curved world sends it
+  services.globals.setFloat("_Distance", 0);
+  const PixelImage bent = shot_->capture();
+  const int farBentRow = std::min(farthestFloorRow(bent) + 6, far);
+  float farBent = floorCentre(bent, farBentRow);
+  ASSERT_FALSE(std::isnan(farBent));
+  EXPECT_GT(std::abs(farBent - farStraight), 25.0f) << "the far end did not move";
+  EXPECT_NEAR(floorCentre(bent, near), nearStraight, 3.0f) << "the near end moved";
+}
+
+TEST_F(RenderTest, HighestPriorityCameraDrawsAndTheOtherTakesOverWhenItIsOff) {
+  buildFloor();
+  camera->clearColor = {0, 0, 0.3f, 1};
+  Object& second = engine.createObject("Second Camera");
+  second.setLocalPosition({0, 5, -10});
+  Camera& top = second.add<Camera>();
+  top.priority = 1;
+  top.clearColor = {0.5f, 0, 0, 1};
+  top.fogDistance = 0;
+  engine.runFrame(1.0 / 60);
+  Color sky = shot_->capture().at(10, 10);
+  EXPECT_NEAR(sky.r, 0.5f, 0.02f);
+  EXPECT_NEAR(sky.b, 0.0f, 0.02f);
+  second.setActive(false);
+  sky = shot_->capture().at(10, 10);
+  EXPECT_NEAR(sky.r, 0.0f, 0.02f);
+  EXPECT_NEAR(sky.b, 0.3f, 0.02f);
+}
+
+// Top-down pixel row of a reference y (y up).
+int row(float referenceY) { return kH - 1 - static_cast<int>(referenceY); }
+
+TEST_F(RenderTest, ButtonAndTextDrawWhereTheirRectsSay) {
+  Object& canvas = engine.createObject("Canvas");
+  canvas.add<Canvas>();
+  Object& play = engine.createObject("Play", &canvas);
+  play.add<UiRect>().place({0.5f, 0.25f}, {0, 0}, {300, 120});  // 210..510 x 260..380
+  play.add<Image>().color = {0.9f, 0.1f, 0.1f, 1};
+  Button& button = play.add<Button>();
+  Object& title = engine.createObject("Title", &canvas);
+  title.add<UiRect>().place({0.5f, 0.75f}, {0, 0}, {600, 100});  // 60..660 x 910..1010
+  Text& text = title.add<Text>();
+  text.text = "KELVORA";
+  text.fontSize = 80;
+  engine.runFrame(1.0 / 60);
+
+  PixelImage img = shot_->capture();
+  EXPECT_TRUE(isRed(img.at(360, row(320))));
+  EXPECT_TRUE(isRed(img.at(215, row(265))));
+  EXPECT_FALSE(isRed(img.at(200, row(320))));
+  EXPECT_FALSE(isRed(img.at(360, row(390))));
+  // Text: bright pixels inside its rect, none in the empty band between it and the button.
+  auto brightIn = [&](int x0, int x1, float y0, float y1) {
+    int n = 0;
+    for (int y = row(y1); y <= row(y0); y += 2)
+      for (int x = x0; x < x1; x += 2) {
+        const Color c = img.at(x, y);
+        n += c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
+      }
+    return n;
+  };
+  EXPECT_GT(brightIn(60, 660, 910, 1010), 200);
+  EXPECT_EQ(brightIn(0, 720, 500, 880), 0);
+
+  // The pressed and disabled looks darken the button.
+  button.pointerDown(true);
+  const float pressedRed = shot_->capture().at(360, row(320)).r;
+  button.pointerCancel();
+  button.interactable = false;
+  const float disabledRed = shot_->capture().at(360, row(320)).r;
+  EXPECT_LT(pressedRed, img.at(360, row(320)).r - 0.1f);
+  EXPECT_LT(disabledRed, pressedRed);
+}
+
+TEST_F(RenderTest, ImageFillMethodsShowOnlyTheFilledPart) {
+  struct Case {
+    const char* name;
+    FillMethod method;
+    int origin;
+    glm::vec2 filled, empty;  // sample points as fractions of the 400x400 rect, y up
+  };
+  const Case cases[] = {
+      {"horizontal from the left", FillMethod::Horizontal, 0, {0.2f, 0.5f}, {0.8f, 0.5f}},
+      {"horizontal from the right", FillMethod::Horizontal, 1, {0.8f, 0.5f}, {0.2f, 0.5f}},
+      {"vertical from the top", FillMethod::Vertical, 1, {0.5f, 0.8f}, {0.5f, 0.2f}},
+      {"radial from the bottom, clockwise", FillMethod::Radial, 0, {0.25f, 0.25f}, {0.75f, 0.75f}},
+  };
+  Object& canvas = engine.createObject("Canvas");
+  canvas.add<Canvas>();
+  Object& o = engine.createObject("Fill", &canvas);
+  o.add<UiRect>().place({0.5f, 0.5f}, {0, 0}, {400, 400});  // 160..560 x 440..840
+  Image& image = o.add<Image>();
+  image.color = {0.9f, 0.1f, 0.1f, 1};
+  for (const Case& c : cases) {
+    image.fillMethod = c.method;
+    image.fillOrigin = c.origin;
+    image.setFillAmount(c.method == FillMethod::Radial ? 0.25f : 0.5f);
+    const PixelImage img = shot_->capture();
+    auto at = [&](glm::vec2 f) { return img.at(160 + static_cast<int>(400 * f.x), row(440 + 400 * f.y)); };
+    EXPECT_TRUE(isRed(at(c.filled))) << c.name;
+    EXPECT_FALSE(isRed(at(c.empty))) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kelvora
