@@ -1,0 +1,110 @@
+#include "engine/platform/windowed_backend.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/renderer.h"
+
+namespace kelvora {
+
+std::unique_ptr<WindowedBackend> WindowedBackend::open(Engine& engine, const WindowedOptions& options,
+                                                       std::string& why) {
+  std::unique_ptr<WindowedBackend> b(new WindowedBackend(engine));
+  GlWindowOptions o;
+  o.width = options.width;
+  o.height = options.height;
+  o.fullscreen = options.fullscreen;
+  b->window_ = GlWindow::open(o, why);
+  if (!b->window_) return nullptr;
+  const std::string driver = b->window_->driver();
+  if (driver == "offscreen" || driver == "dummy") {
+    why = "no display (SDL fell back to its " + driver + " video driver)";
+    return nullptr;
+  }
+  try {
+    b->renderer_ = std::make_unique<Renderer>(engine);
+  } catch (const std::exception& e) {
+    why = e.what();
+    return nullptr;
+  }
+  b->resized();
+  return b;
+}
+
+WindowedBackend::~WindowedBackend() {
+  renderer_.reset();  // GL objects before the context
+  window_.reset();
+}
+
+void WindowedBackend::resized() {
+  const glm::ivec2 d = window_->drawableSize();
+  const glm::ivec2 w = window_->windowSize();
+  renderer_->setOutputSize(d.x, d.y);
+  input_.setWindowSize(w.x, w.y);
+}
+
+bool WindowedBackend::pollEvents() {
+  InputState& in = engine_.input();
+  input_.beginFrame(in);
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) open = false;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+      window_->setFullscreen(!window_->fullscreen());
+      continue;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          resized();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          input_.cancelPress();
+          engine_.setAppFocused(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          engine_.setAppFocused(true);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (!minimised_) {
+            minimised_ = true;
+            engine_.setAppPaused(true);
+          }
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          if (minimised_) {
+            minimised_ = false;
+            engine_.setAppPaused(false);
+          }
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          open = false;
+          break;
+        default:
+          break;
+      }
+      continue;
+    }
+    input_.handle(e, in);
+  }
+  input_.endFrame(in);
+  return open;
+}
+
+void WindowedBackend::run() {
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!engine_.quitRequested()) {
+    if (!pollEvents()) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = static_cast<double>(now - last) / frequency;
+    last = now;
+    engine_.runFrame(dt);
+    for (auto& hook : afterFrame) hook();
+    window_->swap();
+    // Minimised, vsync may not pace the loop; do not spin.
+    if (minimised_) SDL_Delay(16);
+  }
+}
+
+}  // namespace kelvora
