@@ -21,6 +21,8 @@
 #include "engine/device/device_services.h"
 #include "engine/platform/driver_script.h"
 #include "engine/platform/headless_backend.h"
+#include "engine/platform/screenshot.h"
+#include "engine/platform/windowed_backend.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/ui_pointer_system.h"
 #include "game/ads/ads_dump.h"
@@ -36,7 +38,28 @@ struct Options {
   std::string dump;
   std::vector<std::string> exportSong;  // INDEX FILE.wav
   std::string soundFont;
+  bool windowed = false;
+  bool fullscreen = false;
+  std::string size;        // WxH: window points, or screenshot pixels
+  std::string screenshot;  // FILE.png
+  int frames = 1;          // frames run before the screenshot
 };
+
+// "WxH" with both sides 1..8192.
+bool parseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  try {
+    size_t used = 0;
+    width = std::stoi(text.substr(0, x), &used);
+    if (used != x) return false;
+    height = std::stoi(text.substr(x + 1), &used);
+    if (used != text.size() - x - 1) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return width > 0 && height > 0 && width <= 8192 && height <= 8192;
+}
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "kelvora: %s\n", message.c_str());
@@ -67,6 +90,16 @@ int main(int argc, char** argv) {
       ->expected(2)
       ->type_name("INDEX FILE.wav");
   cli.add_option("--soundfont", opt.soundFont, "General MIDI SoundFont for the music (default: the best installed)");
+  auto* windowedFlag = cli.add_flag("--windowed", opt.windowed, "Play in a window (the default without --headless)");
+  cli.add_flag("--fullscreen", opt.fullscreen, "Start the window fullscreen (F11 toggles)");
+  cli.add_option("--size", opt.size, "Window size in points (default 450x800), or screenshot size in pixels "
+                                     "(default 720x1280)")
+      ->type_name("WxH");
+  cli.add_option("--screenshot", opt.screenshot, "Render offscreen after the frames (or the script) and write a PNG")
+      ->type_name("FILE.png");
+  cli.add_option("--frames", opt.frames, "Frames to run before the screenshot (default 1)")
+      ->check(CLI::NonNegativeNumber);
+  cli.get_option("--headless")->excludes(windowedFlag);
   AdsFlags adsFlags;
   adsFlags.addTo(cli);
   try {
@@ -76,6 +109,13 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return fail(std::string(e.what()) + " (see --help)");
   }
+  int width = 0, height = 0;
+  if (!opt.size.empty() && !parseSize(opt.size, width, height))
+    return fail("--size needs WxH, e.g. 450x800, not '" + opt.size + "'");
+  if ((opt.windowed || opt.fullscreen) && !opt.script.empty() && opt.screenshot.empty())
+    return fail("--script runs headless (or with --screenshot), not in a window");
+  if ((opt.windowed || opt.fullscreen) && !opt.screenshot.empty())
+    return fail("--screenshot renders offscreen, not in a window");
   AdsSettings adsSettings;
   try {
     adsSettings = adsFlags.settings();
@@ -141,8 +181,32 @@ int main(int argc, char** argv) {
   engine.addDumpSection("prefs", [&prefs] { return prefsSection(prefs); });
   engine.random().reseed(opt.seed);
 
-  if (!opt.headless) {
-    std::fprintf(stderr, "kelvora: this build has no window yet; running headless\n");
+  // A screenshot: the frames run headless, then one picture is drawn offscreen.
+  std::unique_ptr<Screenshot> shot;
+  if (!opt.screenshot.empty()) {
+    try {
+      shot = std::make_unique<Screenshot>(engine, width ? width : 720, height ? height : 1280);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "kelvora: cannot take a screenshot: %s\n", e.what());
+      return 1;
+    }
+    if (opt.script.empty()) script = nlohmann::json::array({{{"frames", opt.frames}}});
+    else script.push_back({{"frames", opt.frames}});
+  } else if (!opt.headless && opt.script.empty()) {
+    WindowedOptions windowOptions;
+    if (width) windowOptions.width = width;
+    if (height) windowOptions.height = height;
+    windowOptions.fullscreen = opt.fullscreen;
+    std::string why;
+    std::unique_ptr<WindowedBackend> window = WindowedBackend::open(engine, windowOptions, why);
+    if (window) {
+      engine.startScene(opt.scene);
+      window->run();
+      window.reset();
+      engine.sync();
+      return 0;
+    }
+    std::fprintf(stderr, "kelvora: no window (%s); running headless\n", why.c_str());
   }
   HeadlessBackend backend(engine, *dumpOut);
   installUiDriverSteps(backend.driver(), engine);
@@ -153,6 +217,15 @@ int main(int argc, char** argv) {
   } catch (const ScriptError& e) {
     engine.sync();
     return fail(e.what());
+  }
+  if (shot) {
+    try {
+      shot->capture().writePng(opt.screenshot);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "kelvora: cannot take a screenshot: %s\n", e.what());
+      engine.sync();
+      return 1;
+    }
   }
   engine.sync();
   return 0;

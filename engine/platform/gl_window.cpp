@@ -27,9 +27,19 @@ void pinGlDrivers() {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: libdbus (which SDL starts with video on desktops) keeps its allocations
+// until a shutdown call SDL does not make; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 std::unique_ptr<GlWindow> GlWindow::open(const GlWindowOptions& options, std::string& why) {
   if (options.offscreen && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  // SDL's own helpers started with video (D-Bus on desktops) are stopped only by SDL_Quit,
+  // which must come after everything else using SDL is gone: at exit.
+  static const bool quitAtExit = [] { return std::atexit(SDL_Quit) == 0; }();
+  (void)quitAtExit;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = std::string("SDL video does not start: ") + SDL_GetError();
     return nullptr;

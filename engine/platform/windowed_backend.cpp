@@ -5,6 +5,8 @@
 
 namespace kelvora {
 
+WindowedBackend::WindowedBackend(Engine& engine) : engine_(engine) {}
+
 std::unique_ptr<WindowedBackend> WindowedBackend::open(Engine& engine, const WindowedOptions& options,
                                                        std::string& why) {
   std::unique_ptr<WindowedBackend> b(new WindowedBackend(engine));
@@ -16,7 +18,7 @@ std::unique_ptr<WindowedBackend> WindowedBackend::open(Engine& engine, const Win
   if (!b->window_) return nullptr;
   const std::string driver = b->window_->driver();
   if (driver == "offscreen" || driver == "dummy") {
-    why = "no display (SDL fell back to its " + driver + " video driver)";
+    why = "SDL found no display, only its " + driver + " video driver";
     return nullptr;
   }
   try {

@@ -42,7 +42,7 @@ class WindowedBackend {
   GlWindow& window() { return *window_; }
 
  private:
-  WindowedBackend(Engine& engine) : engine_(engine) {}
+  explicit WindowedBackend(Engine& engine);
   // Returns false when the window was closed.
   bool pollEvents();
   void resized();

@@ -6,10 +6,13 @@
 
 namespace kelvora {
 
+// The world is laid out with +x to the right of a viewer looking along +z (the runner steers
+// right towards +x). A right-handed look-at puts +x on the left, so the view is mirrored in x;
+// the renderer flips its front-face winding to match.
 glm::mat4 Camera::viewMatrix() const {
   const Object& o = object();
   const glm::vec3 p = o.position();
-  return glm::lookAt(p, p + o.forward(), o.up());
+  return glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)) * glm::lookAt(p, p + o.forward(), o.up());
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {

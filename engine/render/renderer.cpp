@@ -227,6 +227,7 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the mirrored view (Camera::viewMatrix) turns counter-clockwise faces round
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   drawItems(opaque_);
@@ -241,6 +242,7 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
   drawParticles(view, projection);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
 }
 
 void Renderer::applyMaterial(const Material& m) {
