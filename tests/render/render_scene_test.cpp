@@ -106,6 +106,28 @@ TEST_F(RenderTest, FloorOfBoxesFillsTheLowerCentre) {
   EXPECT_GT(shot_->renderer().stats().drawCalls, 0);
 }
 
+// The runner steers right towards +x, so +x must show on the right of a camera looking along +z,
+// with its faces towards the camera drawn (not culled as back faces).
+TEST_F(RenderTest, PlusXIsOnTheRightAndFacesTowardsTheCameraAreDrawn) {
+  buildFloor();
+  auto red = services.materials.add("Red", {1, 0, 0, 1});
+  Object& cube = engine.createObject("RightCube");
+  cube.setLocalPosition({1.5f, 1.0f, 4});
+  cube.add<MeshRenderer>(Mesh::cube(), red);
+  engine.runFrame(1.0 / 60);
+  const PixelImage img = shot_->capture();
+  double sum = 0;
+  int n = 0;
+  for (int y = 0; y < kH; y += 4)
+    for (int x = 0; x < kW; x += 4)
+      if (isRed(img.at(x, y))) {
+        sum += x;
+        ++n;
+      }
+  ASSERT_GT(n, 50) << "the cube was not drawn";
+  EXPECT_GT(sum / n, kW / 2.0 + 40) << "a cube at +x appears left of the centre";
+}
+
 TEST_F(RenderTest, CurvatureMovesTheFarEndOfTheFloorAndLeavesTheNearEnd) {
   buildFloor();
   engine.runFrame(1.0 / 60);
