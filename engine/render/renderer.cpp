@@ -12,13 +12,7 @@
 #include "engine/render/shader_globals.h"
 #include "engine/render/shader_sources.h"
 #include "engine/render/ui_renderer.h"
-
-#if __has_include("engine/particles/particle_emitter.h")
 #include "engine/particles/particle_emitter.h"
-#define KELVORA_HAS_PARTICLES 1
-#else
-#define KELVORA_HAS_PARTICLES 0
-#endif
 
 namespace kelvora {
 
@@ -79,6 +73,7 @@ void Renderer::render(Engine&) {
 void Renderer::gather() {
   cameras_.clear();
   renderers_.clear();
+  emitters_.clear();
   const Light* light = nullptr;
   engine_.forEachObject([&](Object& o) {
     if (!o.activeInHierarchy()) return;
@@ -90,6 +85,8 @@ void Renderer::gather() {
         cameras_.push_back(cam);
       } else if (auto* l = dynamic_cast<Light*>(c.get())) {
         if (!light) light = l;
+      } else if (auto* e = dynamic_cast<ParticleEmitter*>(c.get())) {
+        if (!e->particles().empty()) emitters_.push_back(e);
       }
     }
   });
@@ -277,31 +274,28 @@ void Renderer::drawItems(const std::vector<Item>& items) {
 }
 
 void Renderer::drawParticles(const glm::mat4& view, const glm::mat4& projection) {
-#if KELVORA_HAS_PARTICLES
   particleVertices_.clear();
   // The camera's right and up in world space, so quads face it.
   const glm::vec3 right{view[0][0], view[1][0], view[2][0]};
   const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
   size_t count = 0;
-  engine_.forEachObject([&](Object& o) {
-    if (!o.activeInHierarchy()) return;
-    for (const auto& c : o.components()) {
-      auto* e = dynamic_cast<ParticleEmitter*>(c.get());
-      if (!e || !e->enabled() || e->isDestroyed()) continue;
-      for (const Particle& p : e->particles()) {
-        const float h = p.size * 0.5f;
-        const glm::vec3 corners[4] = {p.position + (-right - up) * h, p.position + (right - up) * h,
-                                      p.position + (right + up) * h, p.position + (-right + up) * h};
-        const glm::vec2 uv[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (int k : {0, 1, 2, 0, 2, 3}) {
-          const glm::vec3& q = corners[k];
-          particleVertices_.insert(particleVertices_.end(),
-                                   {q.x, q.y, q.z, uv[k].x, uv[k].y, p.color.r, p.color.g, p.color.b, p.color.a});
-        }
-        ++count;
+  for (const ParticleEmitter* e : emitters_) {
+    for (const Particle& p : e->particles()) {
+      const float h = p.size * 0.5f;
+      // Fades out over the last third of its life.
+      const float life = p.lifetime > 0 ? (p.lifetime - p.age) / (p.lifetime * 0.33f) : 1.0f;
+      const float alpha = p.color.a * std::clamp(life, 0.0f, 1.0f);
+      const glm::vec3 corners[4] = {p.position + (-right - up) * h, p.position + (right - up) * h,
+                                    p.position + (right + up) * h, p.position + (-right + up) * h};
+      const glm::vec2 uv[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      for (int k : {0, 1, 2, 0, 2, 3}) {
+        const glm::vec3& q = corners[k];
+        particleVertices_.insert(particleVertices_.end(),
+                                 {q.x, q.y, q.z, uv[k].x, uv[k].y, p.color.r, p.color.g, p.color.b, alpha});
       }
+      ++count;
     }
-  });
+  }
   if (count == 0) return;
   stats_.particles += static_cast<int>(count);
   particles_.use();
@@ -328,10 +322,6 @@ void Renderer::drawParticles(const glm::mat4& view, const glm::mat4& projection)
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   world_.use();
-#else
-  (void)view;
-  (void)projection;
-#endif
 }
 
 void Renderer::ensureTargets(glm::ivec2 size) {

@@ -23,6 +23,7 @@ namespace kelvora {
 class Camera;
 class MeshRenderer;
 class Material;
+class ParticleEmitter;
 class UiRenderer;
 
 struct RenderStats {
@@ -109,6 +110,7 @@ class Renderer : public EngineSystem {
   // Scratch reused every frame (no allocation once warm).
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> renderers_;
+  std::vector<const ParticleEmitter*> emitters_;
   std::vector<Item> opaque_, transparent_;
   std::vector<float> particleVertices_;
   const Material* boundMaterial_ = nullptr;

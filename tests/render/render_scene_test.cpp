@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/gl_window.h"
+#include "engine/particles/particle_emitter.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -165,6 +166,33 @@ TEST_F(RenderTest, HighestPriorityCameraDrawsAndTheOtherTakesOverWhenItIsOff) {
   sky = shot_->capture().at(10, 10);
   EXPECT_NEAR(sky.r, 0.0f, 0.02f);
   EXPECT_NEAR(sky.b, 0.3f, 0.02f);
+}
+
+TEST_F(RenderTest, ParticlesGlowAsCameraFacingQuadsAddedOverTheScene) {
+  buildFloor();
+  Object& sparks = engine.createObject("Sparks");
+  sparks.setLocalPosition({0, 3, 12});  // above the floor, ahead of the camera
+  ParticleEmitter& emitter = sparks.add<ParticleEmitter>();
+  emitter.setEmitting(false);
+  emitter.startColor = {1, 0.1f, 0.9f, 1};
+  emitter.startSpeed = {0, 0};
+  emitter.startSize = {1.5f, 1.5f};
+  emitter.startLifetime = {10, 10};
+  engine.runFrame(1.0 / 60);
+  const PixelImage before = shot_->capture();
+  emitter.burst(20);
+  const PixelImage after = shot_->capture();
+  EXPECT_EQ(shot_->renderer().stats().particles, 20);
+  // Added light: red rises where the quads are (all at one point, so one soft round spot),
+  // and nowhere a few quad widths away.
+  int magenta = 0, outside = 0;
+  for (int y = 0; y < kH; y += 2)
+    for (int x = 0; x < kW; x += 2) {
+      if (after.at(x, y).r - before.at(x, y).r < 0.3f) continue;
+      (std::abs(x - kW / 2) < 150 ? magenta : outside)++;
+    }
+  EXPECT_GT(magenta, 100);
+  EXPECT_EQ(outside, 0);
 }
 
 // Top-down pixel row of a reference y (y up).
