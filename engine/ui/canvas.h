@@ -1,8 +1,9 @@
 #pragma once
 // Canvas: the root of a tree of UI elements (objects with a UiRect below the canvas object).
-// Its area is the whole 720x1280 reference layout. Screen-overlay canvases draw over everything;
-// camera canvases draw right after their camera's 3D view (and not while that camera's object
-// is inactive). Higher sortOrder draws later, on top, and takes pointer presses first.
+// Its area is the whole 720x1280 reference layout. Camera canvases draw over the 3D view and
+// not while their camera's object is inactive; screen-overlay canvases draw over everything,
+// camera canvases included. Within each kind a higher sortOrder draws later, on top, and
+// takes pointer presses first.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect.h"
