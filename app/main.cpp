@@ -16,6 +16,7 @@
 #include "content/music/song_export.h"
 #include "engine/ads/ad_driver_steps.h"
 #include "engine/ads/ad_simulation.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/device/device_services.h"
@@ -200,9 +201,14 @@ int main(int argc, char** argv) {
     std::string why;
     std::unique_ptr<WindowedBackend> window = WindowedBackend::open(engine, windowOptions, why);
     if (window) {
+      // The sound card pulls the mixer from here on; without one the game plays silent.
+      AudioDevice sound(runtime.services.mixer());
+      if (sound.open()) runtime.services.setOfflineAudio(false);
+      device.setPlatformActions(true);
       engine.startScene(opt.scene);
       window->run();
       window.reset();
+      sound.close();
       engine.sync();
       return 0;
     }

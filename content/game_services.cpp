@@ -14,6 +14,7 @@ namespace kelvora::content {
 class GameServices::AudioPump : public EngineSystem {
  public:
   AudioPump(Mixer& mixer, bool offline) : mixer_(mixer), offline_(offline) {}
+  void setOffline(bool offline) { offline_ = offline; }
   void render(Engine& engine) override {
     if (offline_) {
       carry_ += engine.time().unscaledDeltaTime() * Mixer::kSampleRate;
@@ -67,6 +68,11 @@ GameServices::GameServices(GameServicesOptions options)
       pump_(std::make_unique<AudioPump>(mixer_, options_.offlineAudio)) {}
 
 GameServices::~GameServices() = default;
+
+void GameServices::setOfflineAudio(bool offline) {
+  options_.offlineAudio = offline;
+  pump_->setOffline(offline);
+}
 
 void GameServices::install(Engine& engine) {
   engine.provide<Mixer>(&mixer_);

@@ -27,6 +27,8 @@ class GameServices {
 
   void install(Engine& engine);
   Mixer& mixer() { return mixer_; }
+  // Off once a sound card pulls the mixer; on, the frame mixes its own 1/60 s.
+  void setOfflineAudio(bool offline);
   SongLibrary& songs() { return *songs_; }
 
  private:
