@@ -11,6 +11,12 @@ for line in sys.stdin:
     scene = d.get("scene", {})
     print(f"[{d['label']}] frame {d['frame']}  scene {scene.get('index')} \"{scene.get('name')}\"  "
           f"game time {d['gameTime']:.2f}s  objects {len(d.get('objects', []))}  prefs keys {len(d.get('prefs', {}))}")
+    st = d.get("statics", {})
+    runner = next((o for o in d.get("objects", []) if o.get("path") == "Player"), None)
+    if runner:
+        print(f"    runner at z {runner['position'][2]:.1f}  score {st.get('PlayerController._Score')}  "
+              f"hits {st.get('PlayerController.HitCounter')}  misses {st.get('PlayerController.MissedCounter')}  "
+              f"fallen {st.get('PlayerController.GameisEnded')}")
     audio = d.get("audio")
     if audio:
         for name, src in audio.items():
