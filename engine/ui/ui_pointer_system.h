@@ -12,6 +12,7 @@
 // Constructing one registers it with the engine (as a system and as a service); it must
 // outlive the engine's frames. installUiDriverSteps adds the driver's "click" step.
 #include <deque>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui_tree.h"

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/ui_pointer_system.h"
 #include "engine/ui/ui_rect.h"
 
@@ -185,6 +186,50 @@ TEST_F(UiPointer, TopmostCanvasAndBlockingBackdropTakeThePressFirst) {
   frame(TouchPhase::Began, {360, 640});
   frame(TouchPhase::Ended, {360, 640});
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiPointer, CameraCanvasTakesPressesOnlyWhileItsCameraIsOnAndUnderOverlays) {
+  // Move the button's canvas to camera mode, then cover the button with an overlay's button.
+  Object& cam = engine.createObject("Camera");
+  Canvas& own = *engine.find("Canvas")->get<Canvas>();
+  own.mode = CanvasMode::Camera;
+  own.camera = &cam;
+  own.sortOrder = 10;  // sort order counts within a kind: overlays still come first
+  cam.setActive(false);
+  frame(TouchPhase::Began, {360, 640});
+  frame(TouchPhase::Ended, {360, 640});
+  EXPECT_EQ(clicks, 0);
+  cam.setActive(true);
+  Object& overlay = engine.createObject("Overlay");
+  overlay.add<Canvas>();
+  Object& cover = engine.createObject("Cover", &overlay);
+  cover.add<UiRect>().place({0.5f, 0.5f}, {0, 0}, {50, 50});
+  int coverClicks = 0;
+  cover.add<Button>().addListener([&] { ++coverClicks; });
+  frame(TouchPhase::Began, {360, 640});
+  frame(TouchPhase::Ended, {360, 640});
+  EXPECT_EQ(coverClicks, 1);
+  frame(TouchPhase::Began, {280, 600});  // on the button, off the cover
+  frame(TouchPhase::Ended, {280, 600});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiPointer, InteractableSliderFollowsThePointerAndAFixedOneDoesNot) {
+  Object& so = engine.createObject("Volume", engine.find("Canvas"));
+  so.add<UiRect>().place({0.5f, 0.2f}, {0, 0}, {400, 40});  // 160..560 x 236..276
+  Slider& slider = so.add<Slider>();
+  slider.setMaxValue(10);
+  frame(TouchPhase::Began, {260, 256});
+  EXPECT_FLOAT_EQ(slider.value(), 2.5f);
+  EXPECT_TRUE(engine.input().pointerOverUi());
+  frame(TouchPhase::Moved, {900, 400});  // past the end: clamped
+  EXPECT_FLOAT_EQ(slider.value(), 10);
+  frame(TouchPhase::Ended, {900, 400});
+  slider.interactable = false;
+  frame(TouchPhase::Began, {160, 256});
+  frame(TouchPhase::Ended, {160, 256});
+  EXPECT_FLOAT_EQ(slider.value(), 10);
+  EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(UiPointer, DriverClickStep) {
