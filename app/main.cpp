@@ -171,7 +171,6 @@ int main(int argc, char** argv) {
   servicesOptions.songs.soundFont = opt.soundFont;
   content::GameRuntime runtime(servicesOptions);
   Engine& engine = runtime.engine;
-  UiPointerSystem uiPointer(engine);
   DeviceServices device(&engine);  // records only: no window turns platform actions on yet
   engine.provide<DeviceServices>(&device);
   engine.addDumpSection("device", [&device] { return device.dumpState(); });

@@ -6,11 +6,13 @@
 
 namespace kelvora::content {
 
-GameRuntime::GameRuntime(GameServicesOptions options) : services(std::move(options)), render(engine) {
+GameRuntime::GameRuntime(GameServicesOptions options)
+    : services(std::move(options)), render(engine), uiPointer(engine) {
   services.install(engine);
   PhysicsWorld::install(engine);
   addLevelMaterials(render.materials);
   installGame(engine);
+  engine.addSystem(&keyboard);
 }
 
 }  // namespace kelvora::content

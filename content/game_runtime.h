@@ -1,10 +1,13 @@
 #pragma once
 // GameRuntime: everything a running game is made of, in the order it must be built and torn
 // down: the audio and music services first (the engine's objects hold their sources), then
-// the engine, then the render services that read the engine. The app and the tests make one.
+// the engine, then the render services that read the engine, then the input systems that run
+// after the backend's input each frame, in this order. The app and the tests make one.
 #include "content/game_services.h"
 #include "engine/core/engine.h"
 #include "engine/render/render_services.h"
+#include "engine/ui/ui_pointer_system.h"
+#include "game/player/keyboard_steering.h"
 
 namespace kelvora::content {
 
@@ -15,6 +18,8 @@ class GameRuntime {
   GameServices services;
   Engine engine;
   RenderServices render;
+  UiPointerSystem uiPointer;  // takes the pointer before the game sees it
+  KeyboardSteering keyboard;  // after the UI: keys steer the runner, they press no buttons
 };
 
 }  // namespace kelvora::content

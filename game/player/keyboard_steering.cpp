@@ -1,0 +1,52 @@
+#include "game/player/keyboard_steering.h"
+
+namespace kelvora {
+
+void KeyboardSteering::afterInput(Engine& engine) {
+  InputState& in = engine.input();
+  const bool left = in.keyHeld("left") || in.keyHeld("a");
+  const bool right = in.keyHeld("right") || in.keyHeld("d");
+  const int direction = (right ? 1 : 0) - (left ? 1 : 0);
+  const bool realPointer = in.touchCount() > 0 || in.mouseHeld() || in.mouseWentUp();
+
+  if (realPointer) {
+    finger_ = Finger::Up;  // a real finger or the mouse takes over
+    return;
+  }
+  Touch t;
+  t.position = position_;
+  if (finger_ == Finger::Tapped) {
+    t.phase = TouchPhase::Ended;
+    in.addTouch(t);
+    finger_ = Finger::Up;
+    return;
+  }
+  if (finger_ == Finger::Up) {
+    if (direction != 0) {
+      position_ = {360.0f, 400.0f};
+      t.position = position_;
+      t.phase = TouchPhase::Began;
+      in.addTouch(t);
+      finger_ = Finger::Down;
+    } else if (in.keyWentDown("space")) {
+      t.phase = TouchPhase::Began;
+      in.addTouch(t);
+      finger_ = Finger::Tapped;
+    }
+    return;
+  }
+  // Down: move while a direction is held, lift when none is.
+  if (direction == 0) {
+    t.phase = TouchPhase::Ended;
+    in.addTouch(t);
+    finger_ = Finger::Up;
+    return;
+  }
+  position_.x += direction * kPixelsPerFrame;
+  t.deltaPosition = {direction * kPixelsPerFrame, 0.0f};
+  t.position = position_;
+  t.phase = TouchPhase::Moved;
+  in.addTouch(t);
+}
+
+}  // namespace kelvora
