@@ -30,6 +30,9 @@ class PlayerManager : public Component {
   std::vector<Animator*> animator_2;      // one per character
   int CharacterNo = 0;
 
+  // After the swipe detector, before the level controller: the revival that the controller
+  // applies clears `Revived` in its frame, and the start prompt must come back in that frame.
+  int runOrder() const override { return -5; }
   void onFirstFrame() override;
   void onFrame() override;
 };

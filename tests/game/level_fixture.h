@@ -14,8 +14,13 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/render_services.h"
 #include "content/scenes/level_look.h"
+#include "engine/anim/animator.h"
 #include "game/audio/audio_manager.h"
+#include "game/effects/change_color.h"
+#include "game/menus/events.h"
 #include "game/player/player_controller.h"
+#include "game/player/player_movement.h"
+#include "game/player/swipe_manager.h"
 #include "game/run/player_manager.h"
 #include "game/run/revive.h"
 #include "game/run/tile_manager.h"
@@ -36,6 +41,36 @@ inline void resetRunState() {
   PlayerController::HitCounter = PlayerController::MissedCounter = PlayerController::MaxCombo = 0;
   PlayerController::_Score = 0;
   Revive::startReviveTime = Revive::GameEnd = Revive::Revived = Revive::playerIsRevived = false;
+  SwipeManager::tap = SwipeManager::swipeLeft = SwipeManager::swipeRight = false;
+  SwipeManager::swipeUp = SwipeManager::swipeDown = false;
+  PlayerMovement::TestingSpeed = 0;
+  Events::VibStrength = true;
+  ChangeColor::forexplosion = Color{0, 0, 0, 0};
+}
+
+// A preferences store of its own in a temporary folder, for scenes built by hand.
+struct TempPrefs {
+  std::filesystem::path dir;
+  PrefsStore store;
+  explicit TempPrefs(const std::string& name)
+      : dir(std::filesystem::temp_directory_path() /
+            ("kelvora-" + name + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        store(dir / "prefs.sqlite3") {}
+  ~TempPrefs() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+// An animator that knows the given boolean parameters (one still state), as a character's does.
+inline Animator& animatorWith(Object& object, std::initializer_list<const char*> parameters) {
+  AnimatorController c;
+  c.addState("Still");
+  for (const char* p : parameters) c.addParameter(p);
+  auto& a = object.add<Animator>();
+  a.setController(std::move(c));
+  return a;
 }
 
 class LevelFixture : public ::testing::Test {
