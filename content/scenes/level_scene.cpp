@@ -2,6 +2,7 @@
 
 #include "content/scenes/ads_objects.h"
 #include "content/scenes/audio_objects.h"
+#include "content/scenes/level_ambience.h"
 #include "game/ads/ads_manager.h"
 #include "content/scenes/level_song_binding.h"
 #include "content/scenes/scenes.h"
@@ -293,6 +294,8 @@ void buildLevelScene(Engine& engine) {
   auto& binding = engine.createObject("LevelSong").add<LevelSongBinding>();
   binding.level = &tm;
   binding.song = song;
+
+  addLevelAmbience(engine, runner, secondCamera);
 }
 
 }  // namespace kelvora::content

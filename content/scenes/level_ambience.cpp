@@ -1,0 +1,220 @@
+#include "content/scenes/level_ambience.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/particles/particle_emitter.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/tween/tween_animation.h"
+#include "game/effects/blend_shape_mesh.h"
+#include "game/effects/blink_controller.h"
+#include "game/effects/fairy_meteor_add_force_demo.h"
+#include "game/effects/hair_controller.h"
+#include "game/effects/move_particle.h"
+#include "game/effects/restart_kinemo.h"
+#include "game/effects/rotators.h"
+#include "game/player/followers.h"
+
+namespace kelvora::content {
+
+namespace {
+
+// Unlit glowing colours of the decorations, shared by every level scene. They stay out of the
+// material library, so colour themes and dumps see only the track's materials.
+std::shared_ptr<Material> glow(const char* name, Color color) {
+  auto m = std::make_shared<Material>(std::string("Ambience/") + name, color,
+                                      Color{color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, 1});
+  m->lit = false;
+  m->curved = false;
+  return m;
+}
+
+struct Palette {
+  std::shared_ptr<Material> gold = glow("Gold", {1.0f, 0.8f, 0.25f, 1});
+  std::shared_ptr<Material> cyan = glow("Cyan", {0.25f, 0.9f, 1.0f, 1});
+  std::shared_ptr<Material> pink = glow("Pink", {1.0f, 0.35f, 0.75f, 1});
+  std::shared_ptr<Material> violet = glow("Violet", {0.6f, 0.4f, 1.0f, 1});
+  std::shared_ptr<Material> white = glow("White", {0.95f, 0.95f, 1.0f, 1});
+  std::shared_ptr<Material> ink = glow("Ink", {0.05f, 0.04f, 0.1f, 1});
+};
+
+const Palette& palette() {
+  static const Palette p;
+  return p;
+}
+
+Object& shape(Engine& e, Object* parent, const char* name, std::shared_ptr<const Mesh> mesh,
+              const std::shared_ptr<Material>& material, glm::vec3 at, glm::vec3 size) {
+  Object& o = e.createObject(name, parent);
+  o.setLocalPosition(at);
+  o.setLocalScale(size);
+  o.add<MeshRenderer>(std::move(mesh), material);
+  return o;
+}
+
+ParticleEmitter& sparkles(Object& o, Color color, float rate, int cap) {
+  auto& p = o.add<ParticleEmitter>();
+  p.startColor = color;
+  p.rate = rate;
+  p.setMaxParticles(cap);
+  p.startSize = {0.08f, 0.18f};
+  p.startSpeed = {0.2f, 0.6f};
+  p.startLifetime = {0.6f, 1.0f};
+  return p;
+}
+
+Object* findByName(Object& root, const std::string& name) {
+  if (root.name() == name) return &root;
+  for (Object* c : root.children())
+    if (Object* found = findByName(*c, name)) return found;
+  return nullptr;
+}
+
+void addBlink(Object& eyes, bool randomValues) {
+  eyes.add<BlendShapeMesh>();
+  eyes.add<BlinkController>().randomValues = randomValues;
+}
+
+// Every character model under the runner blinks; both eyes of one model keep the same beat.
+void blinkingCharacters(Object& runner) {
+  for (Object* model : runner.children())
+    for (const char* eye : {"LeftEye", "RightEye"})
+      if (Object* o = findByName(*model, eye)) addBlink(*o, false);
+}
+
+// A floating companion beside the track, ahead of the runner: its eyes blink (at their own
+// random pace), it pulses on a loop, and its hair and face are put on by its HairController.
+void mascot(Engine& e, Object& group) {
+  const Palette& c = palette();
+  Object& m = e.createObject("Mascot", &group);
+  m.setLocalPosition({3.6f, 3.0f, 18.0f});
+  shape(e, &m, "Body", Mesh::sphere(), c.violet, {0, 0, 0}, {0.8f, 0.7f, 0.8f});
+  Object& head = e.createObject("Head", &m);
+  head.setLocalPosition({0, 0.65f, 0});
+  shape(e, &head, "Skull", Mesh::sphere(), c.white, {0, 0, 0}, glm::vec3(0.62f));
+  Object& eyes = e.createObject("Eyes", &head);
+  eyes.setLocalPosition({0, 0.06f, -0.28f});  // facing the runner, who comes from -z
+  for (float side : {-1.0f, 1.0f})
+    shape(e, &eyes, side < 0 ? "LeftEye" : "RightEye", Mesh::cube(), c.ink, {side * 0.12f, 0, 0}, {0.08f, 0.12f, 0.04f});
+  addBlink(eyes, true);
+
+  auto& looks = m.add<HairController>();
+  looks.head = &head;
+  looks.hair = [](Engine& en) -> Object& {
+    Object& tuft = en.createObject("Hair");
+    for (int i = 0; i < 3; ++i)
+      shape(en, &tuft, "Tuft", Mesh::sphere(), palette().pink, {(i - 1) * 0.14f, 0.3f + (i == 1 ? 0.05f : 0.0f), 0},
+            {0.16f, 0.22f, 0.16f});
+    return tuft;
+  };
+  looks.face = [](Engine& en) -> Object& {
+    Object& face = en.createObject("Face");
+    shape(en, &face, "Smile", Mesh::cube(), palette().ink, {0, -0.1f, -0.3f}, {0.16f, 0.03f, 0.03f});
+    return face;
+  };
+  looks.ChangeHair();
+  looks.ChangeFace();
+
+  auto& bob = m.add<TweenAnimation>();
+  bob.preset = TweenAnimation::Preset::Pulse;
+  bob.playOnEnable = false;
+  m.add<RestartKinemo>();
+}
+
+// Far ahead on the horizon: a wheel of light rays turning about the view axis, and a fountain
+// of sparkles whose cone sweeps round.
+void horizon(Engine& e, Object& group) {
+  const Palette& c = palette();
+  Object& wheel = e.createObject("LightWheel", &group);
+  wheel.setLocalPosition({0, 4.0f, 94.0f});
+  shape(e, &wheel, "Hub", Mesh::sphere(), c.gold, {0, 0, 0}, glm::vec3(1.6f));
+  for (int i = 0; i < 8; ++i) {
+    Object& arm = e.createObject("Arm" + std::to_string(i), &wheel);
+    arm.setLocalEulerDegrees({0, 0, i * 45.0f});
+    shape(e, &arm, "Ray", Mesh::cube(), i % 2 ? c.cyan : c.pink, {0, 5.0f, 0}, {0.35f, 8.0f, 0.35f});
+  }
+  wheel.add<CompleteLightRotate>();
+
+  Object& fountain = e.createObject("SparkleFountain", &group);
+  fountain.setLocalPosition({0, 4.0f, 92.0f});
+  auto& p = sparkles(fountain, {1.0f, 0.85f, 0.4f, 1}, 40, 90);
+  p.shape = ParticleEmitter::Shape::Cone;
+  p.coneAngle = 12;
+  p.startSpeed = {5, 8};
+  p.startSize = {0.3f, 0.5f};
+  fountain.add<RotateParticle>();
+}
+
+// Fireflies drift through four points in front of the second camera, travelling with it.
+void fireflies(Engine& e, Object& secondCamera) {
+  Object& swarm = e.createObject("Fireflies", &secondCamera);
+  swarm.setLocalPosition({0, 1.6f, 9.0f});
+  const glm::vec2 corners[] = {{-3.0f, 1.2f}, {3.0f, 1.4f}, {2.8f, -1.6f}, {-2.6f, -1.4f}};
+  auto& fly = [&]() -> MoveParticle& {
+    Object& o = shape(e, &swarm, "Firefly", Mesh::sphere(), palette().gold, {corners[3], 0}, glm::vec3(0.12f));
+    sparkles(o, {1.0f, 0.9f, 0.5f, 1}, 25, 40);
+    return o.add<MoveParticle>();
+  }();
+  fly.speed = 2.5f;
+  fly.stopDistance = 0.1f;
+  for (int i = 0; i < 4; ++i) {
+    Object& corner = e.createObject("Target" + std::to_string(i), &swarm);
+    corner.setLocalPosition({corners[i], 0});
+    fly.tar.emplace_back(&corner);
+  }
+}
+
+// A shooting star: a body without colliders, pushed once across the sky ahead of the start.
+void meteor(Engine& e) {
+  Object& m = shape(e, nullptr, "Meteor", Mesh::sphere(), palette().cyan, {22, 8, 60}, glm::vec3(0.5f));
+  RigidBody::Def def;
+  def.useGravity = false;
+  def.angularDrag = 0;
+  m.add<RigidBody>(def);
+  sparkles(m, {0.5f, 0.95f, 1.0f, 1}, 60, 60).startLifetime = {0.3f, 0.6f};
+  auto& push = m.add<FairyMeteorAddForceDemo>();
+  push.strength = 700;              // newtons for one step on 1 kg: 14 units per second
+  push.direction = {-1, -0.05f, 0};
+  e.destroy(m, 8);
+}
+
+// The closing show's pivot: moved to the runner and its `rotate` switched on by the level
+// controller, it carries a ring of orbs round the dancing character.
+void pivot(Engine& e) {
+  Object* point = e.find("Point");
+  if (!point) return;
+  auto& spin = point->add<rotate>();
+  spin.speed = 0.9f;  // 90 degrees per second
+  spin.setEnabled(false);
+  const Palette& c = palette();
+  for (int i = 0; i < 6; ++i) {
+    const float a = glm::radians(i * 60.0f);
+    shape(e, point, "Orb", Mesh::sphere(), i % 2 ? c.gold : c.pink, {2.2f * std::cos(a), 1.2f, 2.2f * std::sin(a)},
+          glm::vec3(0.25f));
+  }
+}
+
+}  // namespace
+
+void addLevelAmbience(Engine& engine, Object& runner, Object& secondCamera) {
+  blinkingCharacters(runner);
+
+  // Decorations that travel with the runner along the track; a follower keeps 4 units behind
+  // its starting offset, hence the +4 on every z below.
+  Object& group = engine.createObject("Ambience");
+  group.add<FollowPlayer>().target = &runner;
+  group.setPosition(runner.position());
+  mascot(engine, group);
+  horizon(engine, group);
+
+  fireflies(engine, secondCamera);
+  meteor(engine);
+  pivot(engine);
+}
+
+}  // namespace kelvora::content
