@@ -27,6 +27,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/ui_pointer_system.h"
 #include "game/ads/ads_dump.h"
+#include "game/player/autoplay.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ struct Options {
   std::string size;        // WxH: window points, or screenshot pixels
   std::string screenshot;  // FILE.png
   int frames = 1;          // frames run before the screenshot
+  bool autoplay = false;
+  float autoplaySkill = 1;  // chance of going for each cube
 };
 
 // "WxH" with both sides 1..8192.
@@ -100,6 +103,10 @@ int main(int argc, char** argv) {
       ->type_name("FILE.png");
   cli.add_option("--frames", opt.frames, "Frames to run before the screenshot (default 1)")
       ->check(CLI::NonNegativeNumber);
+  auto* autoplayFlag = cli.add_flag("--autoplay", opt.autoplay, "The game steers the runner itself (demos, whole-level runs)");
+  cli.add_option("--autoplay-skill", opt.autoplaySkill, "Chance 0..1 that autoplay goes for each cube (default 1)")
+      ->check(CLI::Range(0.0f, 1.0f))
+      ->needs(autoplayFlag);
   cli.get_option("--headless")->excludes(windowedFlag);
   AdsFlags adsFlags;
   adsFlags.addTo(cli);
@@ -180,6 +187,8 @@ int main(int argc, char** argv) {
   engine.addSyncHook([&prefs] { prefs.checkpoint(); });
   engine.addDumpSection("prefs", [&prefs] { return prefsSection(prefs); });
   engine.random().reseed(opt.seed);
+  std::unique_ptr<Autoplay> autoplay;
+  if (opt.autoplay) autoplay = installAutoplay(engine, opt.autoplaySkill);
 
   // A screenshot: the frames run headless, then one picture is drawn offscreen.
   std::unique_ptr<Screenshot> shot;

@@ -1,0 +1,318 @@
+#include "game/player/autoplay.h"
+
+// How a finger steers (PlayerMovement): in each physics step whose first touch is Moved with
+// a horizontal movement dx ≠ 0 pixels, the runner at x goes the fraction
+//   f = TestingSpeed × dt × 0.14          (dt = 0.02 s, about 0.08 at the starting speed)
+// of the way toward T = x ± (|dx| + 0.5), clamped to ±mapWidth (W). So one step can move it to
+// anywhere in [x − f (W + x), x + f (W − x)] except the gap of ±0.5 f around x, and a
+// movement of m needs |dx| = |m| / f − 0.5 pixels, measured from the last Moved sample the
+// runner saw (PlayerMovement::initTouch).
+//
+// The planner looks kHorizon physics steps ahead, at the runner's z after each step, and
+// gives every step a band of allowed x: the whole track, minus each hurdle or fall volume the
+// runner's capsule would touch there, narrowed to the middle of a hit strip where it goes for
+// a cube (touching the "Missed" strips beside it would count a miss as well). A backward pass
+// turns the bands into the set of x from which every later band can still be reached
+// (intervals, as the reachable set of an interval is an interval). Cubes are taken in order
+// along the track and kept only while the whole tube stays reachable, so a cube never costs a
+// fall and an early cube never costs a later one. Each frame the runner then moves as far
+// toward the middle of the next cube's strip as the first step of the tube allows.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/time.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/collider.h"
+#include "game/player/player_controller.h"
+#include "game/player/player_movement.h"
+#include "game/run/player_manager.h"
+#include "game/run/tile_manager.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr int kHorizon = 64;          // physics steps looked ahead
+constexpr int kMaxHits = 24;          // cubes considered at once
+constexpr float kBlockMargin = 0.12f; // world units kept clear of hurdles and edges
+constexpr float kBlockZMargin = 0.1f; // world units added to a block's reach along z
+constexpr float kHitMargin = 0.02f;   // world units kept inside a hit strip's clean middle
+constexpr float kSlack = 0.004f;      // world units a plan may fall short by (rounding)
+constexpr float kWander = 180;        // pixels from home before a resting finger is lifted
+
+struct Band {
+  float lo, hi;
+  bool empty() const { return lo > hi; }
+};
+using Bands = std::array<Band, kHorizon + 1>;  // index k: after k steps (0 is now)
+
+struct Hit {
+  uint64_t id;
+  float z;          // where along the track, for ordering
+  Band x;           // the clean middle
+  int first, last;  // steps in which the capsule meets the strip
+};
+
+// The world box of a collider, in x and z.
+struct Box {
+  float x0, x1, z0, z1;
+};
+Box worldBox(const Collider& c) {
+  const WorldShape s = c.worldShape();
+  const glm::mat3 r = glm::mat3_cast(s.rotation);
+  glm::vec3 e(0.0f);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) e[i] += std::abs(r[j][i]) * s.halfExtents[j];
+  return {s.centre.x - e.x, s.centre.x + e.x, s.centre.z - e.z, s.centre.z + e.z};
+}
+
+// Removes the open interval (a, b) from a band; a hurdle across the middle keeps the wider side.
+void cut(Band& band, float a, float b) {
+  if (b <= band.lo || a >= band.hi) return;
+  if (a <= band.lo && b >= band.hi) {
+    band = {1, -1};
+  } else if (a <= band.lo) {
+    band.lo = b;
+  } else if (b >= band.hi) {
+    band.hi = a;
+  } else if (a - band.lo >= band.hi - b) {
+    band.hi = a;
+  } else {
+    band.lo = b;
+  }
+}
+
+class Tube {
+ public:
+  Tube(float x0, float f, float width) : x0_(x0), f_(std::min(f, 0.9f)), w_(width) {}
+
+  Band reach(float x) const { return {x * (1 - f_) - w_ * f_, x * (1 - f_) + w_ * f_}; }
+
+  // Fills `out` with the x at each step from which every later band stays reachable; false
+  // when some step has none or the first is out of reach from now.
+  bool solve(const Bands& allowed, Bands& out) const {
+    out[kHorizon] = allowed[kHorizon];
+    if (out[kHorizon].empty()) return false;
+    for (int k = kHorizon - 1; k >= 1; --k) {
+      const Band& next = out[k + 1];
+      Band b = allowed[k];
+      b.lo = std::max({b.lo, (next.lo - w_ * f_) / (1 - f_), -w_});
+      b.hi = std::min({b.hi, (next.hi + w_ * f_) / (1 - f_), w_});
+      if (b.hi < b.lo - kSlack) return false;
+      out[k] = b.empty() ? Band{(b.lo + b.hi) / 2, (b.lo + b.hi) / 2} : b;
+    }
+    const Band now = reach(x0_);
+    return !(now.hi < out[1].lo - kSlack || now.lo > out[1].hi + kSlack);
+  }
+
+  float f() const { return f_; }
+
+ private:
+  float x0_, f_, w_;
+};
+
+// The move toward `aim` that the first step allows: within reach of `tube` and inside `next`.
+// Moves below half the runner's real rate `f` cannot be made: hold instead when that is safe,
+// or take the least possible move.
+float moveToward(const Tube& tube, float x0, float f, const Band& next, float aim) {
+  const Band now = tube.reach(x0);
+  const float target = std::clamp(aim, std::max(now.lo, next.lo), std::min(now.hi, next.hi));
+  float move = target - x0;
+  const float least = 0.5f * f;
+  if (std::abs(move) < least) {
+    const bool inside = x0 >= next.lo && x0 <= next.hi;
+    if (inside && std::abs(move) < 0.5f * least) return 0;
+    const float nudge = move < 0 ? -least * 1.02f : least * 1.02f;
+    if (inside && (x0 + nudge < next.lo || x0 + nudge > next.hi)) return 0;
+    move = nudge;
+  }
+  return move;
+}
+
+bool isBlock(const Object& o) { return o.hasTag("Stop") || o.hasTag("FallingSide") || o.hasTag("FallingSideRight"); }
+
+}  // namespace
+
+Autoplay::Autoplay(Engine& engine, float skill) : engine_(engine), skill_(std::clamp(skill, 0.0f, 1.0f)) {
+  engine_.addSystem(this);
+}
+
+Autoplay::~Autoplay() { engine_.removeSystem(this); }
+
+std::unique_ptr<Autoplay> installAutoplay(Engine& engine, float skill) {
+  return std::make_unique<Autoplay>(engine, skill);
+}
+
+void Autoplay::sceneLoaded(Engine&) {
+  runnerObject_ = {};
+  framesInScene_ = 0;
+  tapCooldown_ = 0;
+  fingerDown_ = false;  // a new scene's runner has seen no touch
+  finger_ = kHome;
+  decisions_.fill({});
+}
+
+PlayerMovement* Autoplay::runner() {
+  if (Object* o = runnerObject_.get())
+    if (auto* pm = o->get<PlayerMovement>()) return pm;
+  // Looked up again only now and then: most scenes have no runner.
+  if (framesInScene_ % 30 != 1) return nullptr;
+  PlayerMovement* pm = engine_.findFirst<PlayerMovement>();
+  runnerObject_ = pm ? &pm->object() : nullptr;
+  return pm;
+}
+
+void Autoplay::send(TouchPhase phase, glm::vec2 position) {
+  Touch t;
+  t.fingerId = 0;
+  t.position = position;
+  t.deltaPosition = phase == TouchPhase::Began ? glm::vec2(0.0f) : position - finger_;
+  t.phase = phase;
+  engine_.input().addTouch(t);
+  finger_ = position;
+}
+
+void Autoplay::lift() {
+  if (!fingerDown_) return;
+  send(TouchPhase::Ended, finger_);
+  fingerDown_ = false;
+}
+
+bool Autoplay::goesFor(uint64_t stripId) {
+  if (skill_ >= 1) return true;
+  for (const Decision& d : decisions_)
+    if (d.id == stripId) return d.wanted;
+  const bool wanted = engine_.random().value() < skill_;
+  decisions_[nextDecision_] = {stripId, wanted};
+  nextDecision_ = (nextDecision_ + 1) % decisions_.size();
+  return wanted;
+}
+
+void Autoplay::afterInput(Engine&) {
+  ++framesInScene_;
+  PlayerMovement* pm = runner();
+  if (!pm || !pm->isActiveAndEnabled()) return;
+
+  const bool waiting = !PlayerManager::isGameStarted && !PlayerManager::gameOver && !TileManager::timeFinished;
+  const bool running = PlayerManager::isGameStarted && !PlayerManager::gameOver && !TileManager::timeFinished &&
+                       !PlayerController::GameisEnded;
+  if (tapCooldown_ > 0) --tapCooldown_;
+
+  if (waiting) {
+    // A tap: Began in one frame, Ended in the next; again after a pause if the run still waits.
+    if (fingerDown_) {
+      lift();
+    } else if (framesInScene_ > kSettleFrames && tapCooldown_ == 0) {
+      send(TouchPhase::Began, kHome);
+      fingerDown_ = true;
+      tapCooldown_ = kTapGap;
+    }
+    return;
+  }
+  if (!running) {
+    lift();
+    return;
+  }
+  if (!fingerDown_) {
+    send(TouchPhase::Began, kHome);
+    fingerDown_ = true;
+    return;
+  }
+
+  const float move = plan(*pm);
+  if (move == 0) {
+    // Resting: a finger that wandered far is put down again at home (a new press).
+    if (std::abs(finger_.x - kHome.x) > kWander) lift();
+    else send(TouchPhase::Stationary, finger_);
+    return;
+  }
+  const float f = std::clamp(PlayerMovement::TestingSpeed * static_cast<float>(Time::kFixedStep) * 0.14f, 1e-4f, 1.0f);
+  const float pixels = std::max(std::abs(move) / f - 0.5f, 0.01f);
+  // PlayerMovement measures from the last Moved sample it saw; moving right is a finger moving right.
+  const float x = pm->initTouch.position.x + (move > 0 ? pixels : -pixels);
+  send(TouchPhase::Moved, {x, finger_.y});
+}
+
+float Autoplay::plan(const PlayerMovement& pm) {
+  const Object& body = pm.object();
+  const float x0 = body.localPosition().x;
+  const float z0 = body.position().z;
+  const float w = pm.mapWidth;
+  const float dt = static_cast<float>(Time::kFixedStep);
+  const float step = std::max(pm.speed, PlayerMovement::TestingSpeed) * dt;  // forward per physics step
+  const float fullRate = PlayerMovement::TestingSpeed * dt * 0.14f;
+  const Tube tube(x0, fullRate, w);
+  if (step <= 0 || fullRate <= 0) return 0;
+  auto towards = [&](const Tube& t, const Band& next, float aim) { return moveToward(t, x0, fullRate, next, aim); };
+  float radius = 0.3f;
+  if (const auto* capsule = body.get<CapsuleCollider>()) radius = capsule->worldShape().radius;
+  const float zFar = z0 + step * kHorizon + radius + kBlockZMargin;
+
+  Bands allowed;
+  allowed.fill({-w, w});
+  std::array<Hit, kMaxHits> hits;
+  int hitCount = 0;
+  // The steps after which the capsule (widened by `margin` along z) meets the box.
+  auto stepsOver = [&](const Box& b, float margin, int& first, int& last) {
+    const float za = b.z0 - radius - margin, zb = b.z1 + radius + margin;
+    first = std::max(1, static_cast<int>(std::ceil((za - z0) / step)));
+    last = std::min(kHorizon, static_cast<int>(std::floor((zb - z0) / step)));
+    return first <= last;
+  };
+  engine_.forEachObject([&](Object& o) {
+    const bool block = isBlock(o);
+    if (!block && !o.hasTag("Combo_1")) return;
+    if (!o.activeInHierarchy()) return;
+    const Collider* c = o.get<Collider>();
+    if (!c || !c->enabled()) return;
+    const Box b = worldBox(*c);
+    int first = 0, last = 0;
+    if (b.z1 + radius < z0 || b.z0 - radius > zFar || !stepsOver(b, block ? kBlockZMargin : 0.0f, first, last)) return;
+    if (block) {
+      for (int k = first; k <= last; ++k) cut(allowed[k], b.x0 - radius - kBlockMargin, b.x1 + radius + kBlockMargin);
+      return;
+    }
+    if (hitCount == kMaxHits || !goesFor(o.id())) return;
+    Band clean{b.x0 + radius + kHitMargin, b.x1 - radius - kHitMargin};
+    if (clean.empty()) clean = {(b.x0 + b.x1) / 2, (b.x0 + b.x1) / 2};
+    hits[hitCount++] = {o.id(), b.z0, clean, first, last};
+  });
+  std::sort(hits.begin(), hits.begin() + hitCount, [](const Hit& a, const Hit& b) { return a.z < b.z; });
+
+  Bands tubeNow;
+  if (!tube.solve(allowed, tubeNow)) {
+    // No way clear of every block at the planning pace: use the full pace, and failing that
+    // head for the clear side of the first step that would touch something.
+    const Tube flat(x0, fullRate, w);
+    if (flat.solve(allowed, tubeNow)) return towards(flat, tubeNow[1], (tubeNow[1].lo + tubeNow[1].hi) / 2);
+    for (int k = 1; k <= kHorizon; ++k) {
+      const Band& b = allowed[k];
+      if (b.empty() || (x0 >= b.lo && x0 <= b.hi)) continue;
+      return towards(flat, {-w, w}, x0 < b.lo ? w : -w);
+    }
+    return 0;
+  }
+  // Cubes in order along the track, each kept only if the tube stays whole.
+  float aim = 0;  // with no cube ahead, drift back to the middle
+  int aimed = 0;
+  std::array<Band, 2> aims{};
+  Bands trial, trialTube;
+  for (int h = 0; h < hitCount; ++h) {
+    trial = allowed;
+    for (int k = hits[h].first; k <= hits[h].last; ++k) {
+      trial[k].lo = std::max(trial[k].lo, hits[h].x.lo);
+      trial[k].hi = std::min(trial[k].hi, hits[h].x.hi);
+    }
+    if (!tube.solve(trial, trialTube)) continue;
+    allowed = trial;
+    tubeNow = trialTube;
+    // Aim for the middle of the next cube's strip, or for the end of it nearest the cube after.
+    if (aimed < 2) aims[aimed++] = hits[h].x;
+  }
+  if (aimed == 1) aim = (aims[0].lo + aims[0].hi) / 2;
+  if (aimed == 2) aim = std::clamp((aims[1].lo + aims[1].hi) / 2, aims[0].lo, aims[0].hi);
+
+  return towards(tube, tubeNow[1], aim);
+}
+
+}  // namespace kelvora
