@@ -11,6 +11,7 @@ void addLevelMaterials(MaterialLibrary& library) {
   library.add("Hurdle", {1.0f, 0.45f, 0.1f, 1}, {1.2f, 0.4f, 0.05f, 1});
   library.add("Runner", {0.95f, 0.95f, 1.0f, 1}, {0.1f, 0.1f, 0.2f, 1});
   library.add("Piece", {1.0f, 0.18f, 0.6f, 1}, {0.9f, 0.1f, 0.5f, 1});
+  library.add("CurvedPiece", {1.0f, 0.18f, 0.6f, 1}, {0.9f, 0.1f, 0.5f, 1});
   library.add("WinStage", {1.0f, 0.82f, 0.2f, 1}, {0.8f, 0.6f, 0.1f, 1});
 }
 

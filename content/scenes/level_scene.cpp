@@ -12,7 +12,9 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/feedback_poses.h"
 #include "engine/particles/particle_emitter.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -209,8 +211,9 @@ Object& buildRunner(Engine& e) {
   auto& ex = slicer.add<Explosion>();
   if (MaterialLibrary* lib = e.service<MaterialLibrary>()) {
     ex.SlicedCubeMaterial = lib->get("Piece");
-    ex.CurvedSlicedCubeMaterial = lib->get("Cube");
-    ex.SlicedCubeMaterial_7 = lib->get("Cube");
+    // Level 7's pieces take the theme's colour without recolouring the cubes on the track.
+    ex.CurvedSlicedCubeMaterial = lib->get("CurvedPiece");
+    ex.SlicedCubeMaterial_7 = ex.CurvedSlicedCubeMaterial;
   }
   pc.explode = &ex;
   Object& sparks = e.createObject("PerfectParticles", &runner);
@@ -227,6 +230,36 @@ void buildFeedback(Engine& e, Object& canvas, PlayerController& pc) {
   pc.PerfectSprite = &uiText(e, hud, "Perfect", {0.5f, 0.8f}, {0, 0}, {400, 80}, "Perfect!", 64, kGold).object();
   pc.MissedSprite = &uiText(e, hud, "MissedSprite", {0.5f, 0.8f}, {0, 0}, {400, 80}, "Missed", 64, kPink).object();
   pc.Missed = &popAnimator(*pc.MissedSprite, feedback_poses::shake);
+}
+
+// Loose crates that fall onto the opening track at the start and stay where they land.
+void addSceneryDrops(Engine& e) {
+  MaterialLibrary* lib = e.service<MaterialLibrary>();
+  const glm::vec3 spots[] = {{-2.0f, 6.0f, 18.0f}, {2.1f, 9.0f, 24.0f}};
+  for (size_t i = 0; i < 2; ++i) {
+    Object& crate = e.createObject("Crate" + std::to_string(i));
+    crate.setLocalPosition(spots[i]);
+    crate.setLocalScale(glm::vec3(0.5f));
+    crate.add<BoxCollider>(glm::vec3(1.0f), glm::vec3(0.0f), true);
+    auto& body = crate.add<RigidBody>();
+    if (lib) crate.add<MeshRenderer>(Mesh::cube(), lib->get("Hurdle"));
+    crate.add<drop>().rb = &body;
+  }
+}
+
+// A strip of lights along the right of the track, travelling with the runner.
+Object& addRightLights(Engine& e, Object& runner) {
+  Object& lights = e.createObject("RightLights");
+  lights.setLocalPosition({3.4f, 0.4f, 0});
+  lights.add<FollowPlayer>().target = &runner;
+  MaterialLibrary* lib = e.service<MaterialLibrary>();
+  for (int i = 0; i < 6; ++i) {
+    Object& lamp = e.createObject("Lamp" + std::to_string(i), &lights);
+    lamp.setLocalPosition({0, 0, 6.0f * i});
+    lamp.setLocalScale({0.15f, 0.8f, 0.15f});
+    if (lib) lamp.add<MeshRenderer>(Mesh::cube(), lib->get("Edge"));
+  }
+  return lights;
 }
 
 }  // namespace
@@ -288,6 +321,14 @@ void buildLevelScene(Engine& engine) {
   buildHud(engine, canvasObject, tm);
   start.startingText = engine.find("Canvas/GamePanel/StartingText");
   start.DiamondPanel = nullptr;  // the level's own diamond panel is the result screens'
+  Object& trail = engine.createObject("StartParticle", &runner);
+  trail.setLocalPosition({0, 0.2f, -0.4f});
+  auto& trailSparks = trail.add<ParticleEmitter>();
+  trailSparks.rate = 40;
+  trailSparks.startColor = {0.3f, 0.9f, 1.0f, 1};
+  start.StartParticle = &trailSparks;
+  addSceneryDrops(engine);
+  pc->Rightlightslvl4 = &addRightLights(engine, runner);
   buildFeedback(engine, canvasObject, *pc);
   buildResults(engine, canvasObject, tm);
 
