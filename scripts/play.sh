@@ -9,4 +9,4 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running the headless demo instead."
 demo_prefs="$(mktemp -d)/prefs.sqlite3"
-"$bin" --headless --prefs "$demo_prefs" --script "$here/demo_script.json" | python3 "$here/summarise_dump.py"
+"$bin" --headless --autoplay --prefs "$demo_prefs" --script "$here/demo_script.json" | python3 "$here/summarise_dump.py"
