@@ -18,15 +18,19 @@ void BlinkController::onFirstFrame() {
   }
 }
 
+// Each pass is one Blink that then starts the next; looping in place of starting a new
+// sequence keeps the same timing (the next wait begins at once, with the frequency of then)
+// and allocates nothing per blink.
 Sequence BlinkController::Blink() {
-  co_await waitSeconds(frequency);
-  blink = true;
-  blinkProgress = 100;
-  if (multiBlinking) {
-    co_await waitSeconds(2);
-    blink = false;
+  for (;;) {
+    co_await waitSeconds(frequency);
+    blink = true;
+    blinkProgress = 100;
+    if (multiBlinking) {
+      co_await waitSeconds(2);
+      blink = false;
+    }
   }
-  startSequence(Blink(), "Blink");
 }
 
 void BlinkController::onFrame() {
