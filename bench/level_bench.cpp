@@ -11,10 +11,9 @@
 //                              finished (glFinish); skipped when no GL context can be made.
 //
 // Counters: median and 99th percentile of the frame in microseconds, over all frames and over
-// settled ones (below); live pieces; heap
-// allocations of the frame's thread (operator new and Bullet's allocator) per frame in frames
-// that create no object ("quiet") and in "settled" frames (see AllocStats), the share of those
-// frames that allocate at all, and the most in one of them.
+// settled ones; live pieces; heap allocations of the frame's thread (operator new and Bullet's
+// allocator) per frame in frames that create no object ("quiet") and in "settled" frames (see
+// AllocStats), the share of those frames that allocate at all, and the most in one of them.
 //
 // KELVORA_BENCH_ALLOC_SITES=1 prints, after the run, the call stacks of the allocations made in
 // settled frames (below), as module+offset, most frequent first:

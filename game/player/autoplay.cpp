@@ -15,8 +15,9 @@
 // turns the bands into the set of x from which every later band can still be reached
 // (intervals, as the reachable set of an interval is an interval). Cubes are taken in order
 // along the track and kept only while the whole tube stays reachable, so a cube never costs a
-// fall and an early cube never costs a later one. Each frame the runner then moves as far
-// toward the middle of the next cube's strip as the first step of the tube allows.
+// fall, and where two cubes cannot both be reached the earlier one wins. Each frame the runner
+// then moves as far toward the middle of the next cube's strip as the first step of the tube
+// allows (toward its end nearest the cube after, when there is one).
 #include <algorithm>
 #include <cmath>
 
@@ -241,8 +242,8 @@ float Autoplay::plan(const PlayerMovement& pm) {
   const float dt = static_cast<float>(Time::kFixedStep);
   const float step = std::max(pm.speed, PlayerMovement::TestingSpeed) * dt;  // forward per physics step
   const float fullRate = PlayerMovement::TestingSpeed * dt * 0.14f;
-  const Tube tube(x0, fullRate, w);
   if (step <= 0 || fullRate <= 0) return 0;
+  const Tube tube(x0, fullRate, w);
   auto towards = [&](const Tube& t, const Band& next, float aim) { return moveToward(t, x0, fullRate, next, aim); };
   float radius = 0.3f;
   if (const auto* capsule = body.get<CapsuleCollider>()) radius = capsule->worldShape().radius;
@@ -281,14 +282,12 @@ float Autoplay::plan(const PlayerMovement& pm) {
 
   Bands tubeNow;
   if (!tube.solve(allowed, tubeNow)) {
-    // No way clear of every block at the planning pace: use the full pace, and failing that
-    // head for the clear side of the first step that would touch something.
-    const Tube flat(x0, fullRate, w);
-    if (flat.solve(allowed, tubeNow)) return towards(flat, tubeNow[1], (tubeNow[1].lo + tubeNow[1].hi) / 2);
+    // No way clear of every block ahead (short by more than the slack): head at full pace for
+    // the clear side of the first step that would touch something.
     for (int k = 1; k <= kHorizon; ++k) {
       const Band& b = allowed[k];
       if (b.empty() || (x0 >= b.lo && x0 <= b.hi)) continue;
-      return towards(flat, {-w, w}, x0 < b.lo ? w : -w);
+      return towards(tube, {-w, w}, x0 < b.lo ? w : -w);
     }
     return 0;
   }
