@@ -1,7 +1,7 @@
 // A frame of a real level: the level scene as the game builds it (tiles from data, runner,
 // cameras, HUD, ambience), the run started and steered by the autoplay finger (which breaks
-// cubes as a player would), at least 40 live sliced pieces (20 cube breaks are replayed every
-// 3.5 s of game time, each throwing two pieces that live 4 s) and the perfect-combo particles
+// cubes as a player would), at least 40 live sliced pieces (a cube break is replayed every
+// 0.16 s of game time, each throwing two pieces that live 4 s) and the perfect-combo particles
 // emitting. One iteration is one frame of 1/60 s, the way the headless loop runs it.
 //
 //   LevelFrameLogicAndPhysics  engine.runFrame: input systems, physics steps, every component,
@@ -125,8 +125,7 @@ namespace kelvora {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;   // seconds of real time per frame
-constexpr int kBreaks = 20;           // cube breaks replayed at once: 40 pieces
-constexpr double kRefresh = 3.5;      // seconds of game time between replays (pieces live 4 s)
+constexpr double kBreakEvery = 0.16;  // seconds of game time between replayed breaks: 50 pieces live
 
 // The longest song, so the level clock outlasts the run.
 int longestSong() {
@@ -163,21 +162,24 @@ class Level {
 
   Engine& engine() { return runtime_.engine; }
 
-  // Frames until the autoplay has tapped and the run is a few seconds in.
+  // Frames until the autoplay has tapped, the run is a few seconds in and the pieces are many.
   void warmUp() {
-    for (int i = 0; i < 60 * 6; ++i) frame();
+    for (int i = 0; i < 60 * 2; ++i) frame();
     PlayerController* pc = engine().findFirst<PlayerController>();
     player_ = pc;
     slicer_ = pc ? pc->explode : nullptr;
+    for (int i = 0; i < 60 * 5; ++i) {
+      breakIfDue();
+      frame();
+    }
   }
 
-  // Replays the breaks and keeps the combo particles on, when due. True when it did.
-  bool refreshIfDue() {
+  // Replays a cube break and keeps the combo particles on, when due. True when it did.
+  bool breakIfDue() {
     const double t = engine().time().gameTime();
-    if (t < nextRefresh_) return false;
-    nextRefresh_ = t + kRefresh;
-    if (slicer_)
-      for (int i = 0; i < kBreaks; ++i) slicer_->explode();
+    if (t < nextBreak_) return false;
+    nextBreak_ = t + kBreakEvery;
+    if (slicer_) slicer_->explode();
     if (player_ && player_->perfectParticle) player_->perfectParticle->setEmitting(true);
     return true;
   }
@@ -217,7 +219,7 @@ class Level {
   std::unique_ptr<Autoplay> autoplay_;
   PlayerController* player_ = nullptr;
   Explosion* slicer_ = nullptr;
-  double nextRefresh_ = 0;
+  double nextBreak_ = 0;
   uint64_t highestId_ = 0;
 };
 
@@ -310,7 +312,7 @@ void measure(benchmark::State& state, Level& level, Extra extra) {
     const size_t objects0 = level.engine().objectCount();
     const long allocs0 = tAllocations;
     const int sites0 = gSiteCount.load();
-    const bool refreshed = level.refreshIfDue();
+    const bool refreshed = level.breakIfDue();
     gTracing = !refreshed;
     const auto start = std::chrono::steady_clock::now();
     level.frame();
