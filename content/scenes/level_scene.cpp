@@ -275,15 +275,22 @@ void buildLevelScene(Engine& engine) {
   camera.setLocalPosition({0, 5.5f, -7});
   camera.setLocalEulerDegrees({24, 0, 0});
   camera.add<Camera>();
-  Object& secondCamera = engine.createObject("SecondCamera");
-  secondCamera.setLocalPosition({0, 2.5f, -5});
-  secondCamera.setLocalEulerDegrees({10, 0, 0});
-  secondCamera.add<Camera>().priority = 1;  // takes over the view for the closing show
+  // The closing show's camera. A mount travels level with the runner; on it, the hidden rig
+  // that the show turns about its own y, with the lens 5 units out looking back at the runner,
+  // so the lens sweeps round the dancer once the rig is shown, and takes over the view.
+  Object& pivot = engine.createObject("Point");
+  pivot.setActive(false);
+  Object& mount = engine.createObject("SecondCameraMount");
+  mount.setLocalPosition({0, 0, 4});  // a follower trails by 4 more: level with the runner
+  Object& secondCamera = engine.createObject("SecondCamera", &mount);
+  secondCamera.setActive(false);
+  Object& lens = engine.createObject("Lens", &secondCamera);
+  lens.setLocalPosition({0, 2.2f, -5});
+  lens.setLocalEulerDegrees({12, 0, 0});
+  lens.add<Camera>().priority = 1;
   Object& sun = engine.createObject("Light");
   sun.setLocalEulerDegrees({50, -30, 0});
   sun.add<Light>();
-  Object& pivot = engine.createObject("Point");
-  pivot.setActive(false);
 
   Object& runner = buildRunner(engine);
   Object& winStage = engine.createObject("WinStage");
@@ -302,6 +309,7 @@ void buildLevelScene(Engine& engine) {
   tm.animator_1 = pc->animator;
   start.animator_2 = pc->animator;
   camera.add<CameraController>().target = &runner;
+  mount.add<FollowPlayer>().target = &runner;
   secondCamera.add<CameraController>().target = &runner;
   tm.SndCam = &secondCamera;
   tm.point = &pivot;
@@ -336,7 +344,7 @@ void buildLevelScene(Engine& engine) {
   binding.level = &tm;
   binding.song = song;
 
-  addLevelAmbience(engine, runner, secondCamera);
+  addLevelAmbience(engine, runner, lens);
 }
 
 }  // namespace kelvora::content
