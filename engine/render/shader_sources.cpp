@@ -60,9 +60,9 @@ void main() {
   if (uLit == 1) {
     vec3 l = -uLightDir;
     float diffuse = max(dot(n, l), 0.0);
-    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * uShininess;
+    float highlight = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * uShininess;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.45;
-    c = base * (uAmbient + uLightColor * diffuse) + uLightColor * spec + base * rim;
+    c = base * (uAmbient + uLightColor * diffuse) + uLightColor * highlight + base * rim;
   }
   // Neon outline: a line about two pixels wide along every face edge, whatever the face size.
   vec2 toEdge = min(vUv, 1.0 - vUv) / max(fwidth(vUv), vec2(1e-5));

@@ -6,31 +6,31 @@
 namespace kelvora {
 namespace {
 
-Tweener::Spec spec(Tweener::Channel channel) {
-  Tweener::Spec s;
+Tweener::Motion motion(Tweener::Channel channel) {
+  Tweener::Motion s;
   s.channel = channel;
   return s;
 }
 
-Tweener::Spec fromTo(Tweener::Channel channel, glm::vec3 from, glm::vec3 to) {
-  Tweener::Spec s = spec(channel);
+Tweener::Motion fromTo(Tweener::Channel channel, glm::vec3 from, glm::vec3 to) {
+  Tweener::Motion s = motion(channel);
   s.hasFrom = true;
   s.from = from;
   s.to = to;
   return s;
 }
 
-Tweener::Spec towards(Tweener::Channel channel, glm::vec3 to) {
-  Tweener::Spec s = spec(channel);
+Tweener::Motion towards(Tweener::Channel channel, glm::vec3 to) {
+  Tweener::Motion s = motion(channel);
   s.to = to;
   return s;
 }
 
-TweenId startOn(Object& target, Tweener::Spec spec, TweenDef def) {
+TweenId startOn(Object& target, Tweener::Motion motion, TweenDef def) {
   if (target.isDestroyed()) return {};
   Tweener* runner = target.get<Tweener>();
   if (!runner) runner = &target.add<Tweener>();
-  return {target.id(), runner->start(std::move(spec), std::move(def))};
+  return {target.id(), runner->start(std::move(motion), std::move(def))};
 }
 
 Tweener* runnerOf(Engine& engine, TweenId id) {
@@ -59,7 +59,7 @@ TweenId Tween::rotateTo(Object& target, glm::vec3 eulerDegrees, TweenDef def) {
 }
 
 TweenId Tween::rotateBy(Object& target, glm::vec3 axis, float degrees, TweenDef def) {
-  Tweener::Spec s = spec(Tweener::Channel::RotationBy);
+  Tweener::Motion s = motion(Tweener::Channel::RotationBy);
   s.axis = axis;
   s.degrees = degrees;
   return startOn(target, std::move(s), std::move(def));
@@ -75,7 +75,7 @@ TweenId Tween::scaleTo(Object& target, glm::vec3 from, glm::vec3 to, TweenDef de
 }
 
 TweenId Tween::value(Object& owner, float from, float to, std::function<void(float)> set, TweenDef def) {
-  Tweener::Spec s = fromTo(Tweener::Channel::Value, {from, 0, 0}, {to, 0, 0});
+  Tweener::Motion s = fromTo(Tweener::Channel::Value, {from, 0, 0}, {to, 0, 0});
   s.set = std::move(set);
   return startOn(owner, std::move(s), std::move(def));
 }

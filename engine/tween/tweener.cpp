@@ -8,7 +8,7 @@
 
 namespace kelvora {
 
-uint32_t Tweener::start(Spec spec, TweenDef def) {
+uint32_t Tweener::start(Motion motion, TweenDef def) {
   size_t index = slots_.size();
   for (size_t i = 0; i < slots_.size(); ++i)
     if (slots_[i].serial == 0) {
@@ -21,7 +21,7 @@ uint32_t Tweener::start(Spec spec, TweenDef def) {
   if (nextSerial_ == 0) nextSerial_ = 1;
   s.startFrame = engine().time().frameCount();
   s.begun = false;
-  s.spec = std::move(spec);
+  s.motion = std::move(motion);
   s.head.reset(def);
   s.realTime = def.realTime;
   s.onComplete = std::move(def.onComplete);
@@ -36,7 +36,7 @@ uint32_t Tweener::start(Spec spec, TweenDef def) {
 void Tweener::begin(Slot& s) {
   s.begun = true;
   Object& o = object();
-  Spec& p = s.spec;
+  Motion& p = s.motion;
   switch (p.channel) {
     case Channel::LocalPosition:
       if (!p.hasFrom) p.from = o.localPosition();
@@ -67,7 +67,7 @@ void Tweener::begin(Slot& s) {
 
 void Tweener::apply(Slot& s) {
   Object& o = object();
-  const Spec& p = s.spec;
+  const Motion& p = s.motion;
   const float a = s.head.amount();
   switch (p.channel) {
     case Channel::LocalPosition: o.setLocalPosition(p.from + (p.to - p.from) * a); break;
@@ -111,7 +111,7 @@ void Tweener::finish(size_t index, bool runCallback) {
   Slot& s = slots_[index];
   std::function<void()> done = std::move(s.onComplete);
   s.onComplete = nullptr;
-  s.spec.set = nullptr;
+  s.motion.set = nullptr;
   s.serial = 0;
   // `s` may move if the callback starts a tween here: nothing below touches it.
   if (runCallback && done) done();

@@ -24,7 +24,7 @@ class Tweener : public Component {
  public:
   enum class Channel { LocalPosition, WorldPosition, RotationTo, RotationBy, Scale, Value };
 
-  struct Spec {
+  struct Motion {
     Channel channel = Channel::LocalPosition;
     bool hasFrom = false;
     glm::vec3 from{0}, to{0};  // positions, scales, or the euler target (degrees) of RotationTo
@@ -36,7 +36,7 @@ class Tweener : public Component {
   int runOrder() const override { return -100; }
   void onLateFrame() override;
 
-  uint32_t start(Spec spec, TweenDef def);
+  uint32_t start(Motion motion, TweenDef def);
   bool kill(uint32_t serial, bool complete);
   int killAll(bool complete);
   bool isPlaying(uint32_t serial) const;
@@ -47,7 +47,7 @@ class Tweener : public Component {
     uint32_t serial = 0;  // 0: free
     long long startFrame = 0;
     bool begun = false;   // start values captured
-    Spec spec;
+    Motion motion;
     TweenPlayhead head;
     bool realTime = false;
     std::function<void()> onComplete;
