@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material_library.h"
+#include "game/effects/curved_world.h"
 #include "game/player/explosion.h"
 #include "game/player/followers.h"
 #include "game/player/player_controller.h"
@@ -339,6 +340,8 @@ void buildLevelScene(Engine& engine) {
   pc->Rightlightslvl4 = &addRightLights(engine, runner);
   buildFeedback(engine, canvasObject, *pc);
   buildResults(engine, canvasObject, tm);
+
+  engine.createObject("CurvedWorld").add<CurvedWorld>().Distance = 8;  // the nearest 8 units stay straight
 
   auto& binding = engine.createObject("LevelSong").add<LevelSongBinding>();
   binding.level = &tm;

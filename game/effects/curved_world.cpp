@@ -1,0 +1,79 @@
+#include "game/effects/curved_world.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/shader_globals.h"
+#include "game/run/tile_manager.h"
+
+namespace kelvora {
+
+void CurvedWorld::onCreate() {
+  Curvature = glm::vec3(0.0f);
+  z_curve = y_curve = 0;
+}
+
+void CurvedWorld::onEnable() {
+  CurvatureID = ShaderGlobals::propertyId("_Curvature");
+  DistanceID = ShaderGlobals::propertyId("_Distance");
+}
+
+// The step is per frame, not per second: a five-second phase at 60 frames moves z by 2.7.
+void CurvedWorld::onFrame() {
+  if (TileManager::firstcurve) {
+    Curvature.x = Curvature.y = 0;
+    z_curve += 0.009f;
+    Curvature.z = z_curve;
+    startSequence(CurveEnd(), "CurveEnd");
+  }
+  if (TileManager::secondCurve) {
+    Curvature.x = 0;
+    Curvature.y = y_curve;
+    z_curve -= 0.009f;
+    Curvature.z = z_curve;
+    startSequence(CurveEnd2(), "CurveEnd2");
+  }
+  if (TileManager::thirdCurve) {
+    Curvature.x = 0;
+    Curvature.y = y_curve;
+    z_curve -= 0.009f;
+    Curvature.z = z_curve;
+    startSequence(CurveEnd3(), "CurveEnd3");
+  }
+  if (TileManager::fourthCurve) {
+    Curvature.x = 0;
+    Curvature.y = y_curve;
+    Curvature.z = z_curve;
+    startSequence(CurveEnd4(), "CurveEnd4");
+  }
+  ShaderGlobals* globals = engine().service<ShaderGlobals>();
+  if (!globals) return;
+  const float s = CurvatureScaleUnit;
+  const glm::vec3 sent = s == 0 ? Curvature : Curvature / s;
+  globals->setVector(CurvatureID, glm::vec4(sent, 0.0f));
+  globals->setFloat(DistanceID, Distance);
+}
+
+Sequence CurvedWorld::CurveEnd() {
+  co_await waitSeconds(5);
+  TileManager::firstcurve = false;
+  TileManager::firstcurveController = true;
+}
+
+Sequence CurvedWorld::CurveEnd2() {
+  co_await waitSeconds(5);
+  TileManager::secondCurve = false;
+  TileManager::secondCurveCOntroller = true;
+}
+
+Sequence CurvedWorld::CurveEnd3() {
+  co_await waitSeconds(5);
+  TileManager::thirdCurve = false;
+  TileManager::thirdCurveController = true;
+}
+
+Sequence CurvedWorld::CurveEnd4() {
+  co_await waitSeconds(5);
+  TileManager::fourthCurve = false;
+  TileManager::fourthCurveController = true;
+}
+
+}  // namespace kelvora
