@@ -12,6 +12,10 @@ void addLevelMaterials(MaterialLibrary& library) {
   library.add("Runner", {0.95f, 0.95f, 1.0f, 1}, {0.1f, 0.1f, 0.2f, 1});
   library.add("Piece", {1.0f, 0.18f, 0.6f, 1}, {0.9f, 0.1f, 0.5f, 1});
   library.add("CurvedPiece", {1.0f, 0.18f, 0.6f, 1}, {0.9f, 0.1f, 0.5f, 1});
+  library.add("SideLamp", {0.55f, 0.2f, 1.0f, 1}, {0.5f, 0.2f, 1.2f, 1});
+  library.add("Background", {0.0f, 1.0f, 1.0f, 1}, {0.05f, 0.5f, 0.6f, 1});
+  library.add("Rotating", {0.9f, 0.9f, 1.0f, 1}, {1.0f, 0.2f, 0.6f, 1});
+  library.add("TopLight", {1.0f, 0.95f, 0.7f, 1}, {2.0f, 1.8f, 1.0f, 1});
   library.add("WinStage", {1.0f, 0.82f, 0.2f, 1}, {0.8f, 0.6f, 0.1f, 1});
 }
 

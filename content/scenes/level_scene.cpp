@@ -4,6 +4,7 @@
 #include "content/scenes/audio_objects.h"
 #include "content/scenes/level_ambience.h"
 #include "game/ads/ads_manager.h"
+#include "content/scenes/level_look.h"
 #include "content/scenes/level_song_binding.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/ui_build.h"
@@ -19,6 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material_library.h"
+#include "game/effects/change_color.h"
 #include "game/effects/curved_world.h"
 #include "game/player/explosion.h"
 #include "game/player/followers.h"
@@ -258,14 +260,77 @@ Object& addRightLights(Engine& e, Object& runner) {
     Object& lamp = e.createObject("Lamp" + std::to_string(i), &lights);
     lamp.setLocalPosition({0, 0, 6.0f * i});
     lamp.setLocalScale({0.15f, 0.8f, 0.15f});
-    if (lib) lamp.add<MeshRenderer>(Mesh::cube(), lib->get("Edge"));
+    if (lib) lamp.add<MeshRenderer>(Mesh::cube(), lib->get("SideLamp"));
   }
   return lights;
+}
+
+// A group of glowing boxes that travels with the runner, at these offsets from it.
+Object& lightGroup(Engine& e, Object& runner, const std::string& name, const std::vector<glm::vec3>& spots,
+                   glm::vec3 size, const char* material) {
+  Object& group = e.createObject(name);
+  group.setLocalPosition({0, 0, 4});  // a follower trails by 4 more: level with the runner
+  group.add<FollowPlayer>().target = &runner;
+  MaterialLibrary* lib = e.service<MaterialLibrary>();
+  for (size_t i = 0; i < spots.size(); ++i) {
+    Object& box = e.createObject(name + std::to_string(i), &group);
+    box.setLocalPosition(spots[i]);
+    box.setLocalScale(size);
+    if (lib) box.add<MeshRenderer>(Mesh::cube(), lib->get(material));
+  }
+  return group;
+}
+
+// The colour theme and beat lights: overhead lights, extra side lights, background bars whose
+// caps glow with the theme, and the strike marker at the runner.
+void addTheme(Engine& e, Object& runner) {
+  MaterialLibrary* lib = e.service<MaterialLibrary>();
+  auto& theme = e.createObject("ChangeColor").add<ChangeColor>();
+  theme.color_1 = {0.1f, 1.0f, 0.6f, 1};
+  theme.color_2 = {1.0f, 0.5f, 0.1f, 1};
+  theme.color_3 = {1.0f, 0.2f, 0.6f, 1};
+  theme.purple = {0.55f, 0.2f, 1.0f, 1};
+  theme.lvl7color = {0.3f, 0.6f, 1.0f, 1};
+  if (lib) {
+    theme.HurdleMaterial = lib->get("Hurdle");
+    theme.cubeMaterial = lib->get("Cube");
+    theme.slicedCubeColor = lib->get("Piece");
+    theme.RotatingMaterial = lib->get("Rotating");
+    theme.Level_1SideBar = lib->get("Edge");
+    theme.SideLamps = lib->get("SideLamp");
+    theme.BackgroundLights = lib->get("Background");
+    theme.Borderlvl4 = lib->get("Edge");
+  }
+  Object& top = lightGroup(e, runner, "TopLights",
+                           {{-2, 5, 8}, {-1, 5, 14}, {0, 5, 20}, {1, 5, 26}, {2, 5, 32}}, {0.8f, 0.15f, 0.8f},
+                           "TopLight");
+  for (Object* light : top.children()) theme.TopLights.push_back(light);
+  theme.sideLights = &lightGroup(e, runner, "SideLights", {{-3.6f, 1.5f, 10}, {3.6f, 1.5f, 10}, {-3.6f, 1.5f, 22},
+                                                           {3.6f, 1.5f, 22}},
+                                 {0.3f, 2.0f, 0.3f}, "SideLamp");
+  theme.lvl4_left = &lightGroup(e, runner, "Level4Left", {{-4.5f, 2.0f, 16}}, {0.4f, 4.0f, 12.0f}, "Rotating");
+  Object& bars = lightGroup(e, runner, "BackgroundBars",
+                            {{-14, 6, 60}, {-11, 9, 90}, {12, 7, 70}, {15, 10, 100}}, {1.5f, 14.0f, 1.5f},
+                            "Background");
+  for (Object* bar : std::vector<Object*>(bars.children())) {
+    Object& cap = e.createObject("Cap", bar);
+    cap.setLocalPosition({0, 0.55f, 0});
+    cap.setLocalScale({1.2f, 0.05f, 1.2f});
+    if (lib) cap.add<MeshRenderer>(Mesh::cube(), lib->get("Rotating"));
+  }
+  Object& marker = e.createObject("StrikeMarker", &runner);
+  marker.setLocalPosition({0, 1.0f, 1.0f});
+  auto& flash = marker.add<ParticleEmitter>();
+  flash.rate = 80;
+  flash.startColor = {1.0f, 0.92f, 0.3f, 1};
+  theme.part = &marker;
 }
 
 }  // namespace
 
 void buildLevelScene(Engine& engine) {
+  // Each level starts from the base look; its colour theme recolours from there.
+  if (MaterialLibrary* lib = engine.service<MaterialLibrary>()) addLevelMaterials(*lib);
   const int song = engine.service<PrefsStore>() ? engine.service<PrefsStore>()->getInt(keys::LEVEL_NUMBER) : 0;
   // A level opened directly (tests, --scene) has no manager from the menus yet; when one
   // survives from an earlier scene this copy removes itself.
@@ -314,7 +379,7 @@ void buildLevelScene(Engine& engine) {
   secondCamera.add<CameraController>().target = &runner;
   tm.SndCam = &secondCamera;
   tm.point = &pivot;
-  if (engine.scenes().activeName() == "Level 3") {
+  if (engine.scenes().buildingName() == "Level 3") {
     Object& water = engine.createObject("Water");
     tm.waterlvl3 = &water;
   }
@@ -342,6 +407,7 @@ void buildLevelScene(Engine& engine) {
   buildResults(engine, canvasObject, tm);
 
   engine.createObject("CurvedWorld").add<CurvedWorld>().Distance = 8;  // the nearest 8 units stay straight
+  addTheme(engine, runner);
 
   auto& binding = engine.createObject("LevelSong").add<LevelSongBinding>();
   binding.level = &tm;

@@ -353,8 +353,10 @@ void Engine::deliverTrigger(Component& c, Collider& other, bool entered) {
 void Engine::buildScene(int index, bool staged) {
   const SceneEntry& entry = scenes_.list_[static_cast<size_t>(index)];
   buildingStaged_ = staged;
+  scenes_.buildingIndex_ = index;
   beginBatch();
   entry.build(*this);
+  scenes_.buildingIndex_ = -1;
   buildingStaged_ = false;
   if (staged) {
     // Keep the batch for the switch: staged objects wake only then.

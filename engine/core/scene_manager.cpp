@@ -28,4 +28,9 @@ const std::string& SceneManager::activeName() const {
   return activeIndex_ >= 0 && activeIndex_ < sceneCount() ? list_[static_cast<size_t>(activeIndex_)].name : none;
 }
 
+const std::string& SceneManager::buildingName() const {
+  if (buildingIndex_ >= 0 && buildingIndex_ < sceneCount()) return list_[static_cast<size_t>(buildingIndex_)].name;
+  return activeName();
+}
+
 }  // namespace kelvora

@@ -50,6 +50,9 @@ class SceneManager {
 
   int activeIndex() const { return activeIndex_; }
   const std::string& activeName() const;
+  // While a builder runs: the scene it builds (a background build runs while another scene is
+  // still active). Otherwise the active scene's name.
+  const std::string& buildingName() const;
 
  private:
   friend class Engine;
@@ -57,6 +60,7 @@ class SceneManager {
   std::vector<SceneEntry> list_;
   int activeIndex_ = -1;
   int pendingIndex_ = -1;
+  int buildingIndex_ = -1;
   std::shared_ptr<BackgroundLoad> background_;
 };
 

@@ -30,6 +30,7 @@ class Explosion : public Component {
   bool lvl_3one = false;
   bool lvl_3two = false;
 
+  int runOrder() const override { return -2; }  // reads the colour flags before the theme consumes them
   void onFirstFrame() override;
   void onFrame() override;
   void explode();
