@@ -318,6 +318,10 @@ void addTheme(Engine& e, Object& runner) {
     cap.setLocalScale({1.2f, 0.05f, 1.2f});
     if (lib) cap.add<MeshRenderer>(Mesh::cube(), lib->get("Rotating"));
   }
+  // Lit only by strikes in the levels that use them.
+  for (Object* light : theme.TopLights) light->setActive(false);
+  theme.sideLights->setActive(false);
+  theme.lvl4_left->setActive(false);
   Object& marker = e.createObject("StrikeMarker", &runner);
   marker.setLocalPosition({0, 1.0f, 1.0f});
   auto& flash = marker.add<ParticleEmitter>();
