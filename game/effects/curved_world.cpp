@@ -25,23 +25,15 @@ void CurvedWorld::onFrame() {
     startSequence(CurveEnd(), "CurveEnd");
   }
   if (TileManager::secondCurve) {
-    Curvature.x = 0;
-    Curvature.y = y_curve;
-    z_curve -= 0.009f;
-    Curvature.z = z_curve;
+    bendWithHeight(-0.009f);
     startSequence(CurveEnd2(), "CurveEnd2");
   }
   if (TileManager::thirdCurve) {
-    Curvature.x = 0;
-    Curvature.y = y_curve;
-    z_curve -= 0.009f;
-    Curvature.z = z_curve;
+    bendWithHeight(-0.009f);
     startSequence(CurveEnd3(), "CurveEnd3");
   }
   if (TileManager::fourthCurve) {
-    Curvature.x = 0;
-    Curvature.y = y_curve;
-    Curvature.z = z_curve;
+    bendWithHeight(0);
     startSequence(CurveEnd4(), "CurveEnd4");
   }
   ShaderGlobals* globals = engine().service<ShaderGlobals>();
@@ -50,6 +42,13 @@ void CurvedWorld::onFrame() {
   const glm::vec3 sent = s == 0 ? Curvature : Curvature / s;
   globals->setVector(CurvatureID, glm::vec4(sent, 0.0f));
   globals->setFloat(DistanceID, Distance);
+}
+
+void CurvedWorld::bendWithHeight(float zStep) {
+  Curvature.x = 0;
+  Curvature.y = y_curve;
+  z_curve += zStep;
+  Curvature.z = z_curve;
 }
 
 Sequence CurvedWorld::CurveEnd() {

@@ -25,6 +25,8 @@ class CurvedWorld : public Component {
   void onFrame() override;
 
  private:
+  // Phases 2 to 4: x to 0, y to y_curve, z_curve moved by zStep and copied into z.
+  void bendWithHeight(float zStep);
   Sequence CurveEnd();
   Sequence CurveEnd2();
   Sequence CurveEnd3();
