@@ -120,8 +120,10 @@ void Scheduler::stop(uint64_t sequenceId) {
 }
 
 void Scheduler::stop(const Component& owner, std::string_view name) {
+  // Flag first, sweep once: sweeping inside the loop would erase under the loop's feet.
   for (auto& r : sequences_)
-    if (r.owner == &owner && r.name == name) stop(r.id);
+    if (r.owner == &owner && r.name == name) r.stopped = true;
+  sweep();
 }
 
 void Scheduler::stopAll(const Component& owner) {

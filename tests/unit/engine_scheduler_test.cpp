@@ -106,6 +106,17 @@ TEST_F(Scheduling, StopOneOrAllAndNoneSurvivesItsOwner) {
   frames(5);  // would touch freed memory under the sanitizer if anything survived
 }
 
+TEST_F(Scheduling, StoppingByNameStopsEveryMatchAndNothingElse) {
+  w.startSequence(w.forever(), "x");
+  w.startSequence(w.forever(), "x");
+  w.startSequence(w.forever(), "y");
+  w.startSequence(w.forever(), "x");
+  w.stopSequence("x");
+  EXPECT_EQ(engine.scheduler().runningSequences(), 1u);
+  frames(2);
+  EXPECT_EQ(w.log.size(), 2u);  // only "y" ticks
+}
+
 TEST_F(Scheduling, SequencesStopWhenTheirObjectIsDeactivatedDelayedCallsGoOn) {
   w.startSequence(w.forever());
   w.callLater("DeleteTiles", 0.3);
