@@ -250,21 +250,6 @@ void addSceneryDrops(Engine& e) {
   }
 }
 
-// A strip of lights along the right of the track, travelling with the runner.
-Object& addRightLights(Engine& e, Object& runner) {
-  Object& lights = e.createObject("RightLights");
-  lights.setLocalPosition({3.4f, 0.4f, 0});
-  lights.add<FollowPlayer>().target = &runner;
-  MaterialLibrary* lib = e.service<MaterialLibrary>();
-  for (int i = 0; i < 6; ++i) {
-    Object& lamp = e.createObject("Lamp" + std::to_string(i), &lights);
-    lamp.setLocalPosition({0, 0, 6.0f * i});
-    lamp.setLocalScale({0.15f, 0.8f, 0.15f});
-    if (lib) lamp.add<MeshRenderer>(Mesh::cube(), lib->get("SideLamp"));
-  }
-  return lights;
-}
-
 // A group of glowing boxes that travels with the runner, at these offsets from it.
 Object& lightGroup(Engine& e, Object& runner, const std::string& name, const std::vector<glm::vec3>& spots,
                    glm::vec3 size, const char* material) {
@@ -406,7 +391,10 @@ void buildLevelScene(Engine& engine) {
   trailSparks.startColor = {0.3f, 0.9f, 1.0f, 1};
   start.StartParticle = &trailSparks;
   addSceneryDrops(engine);
-  pc->Rightlightslvl4 = &addRightLights(engine, runner);
+  // A strip of lamps along the right of the track (hidden in "Level 4").
+  std::vector<glm::vec3> lamps;
+  for (int i = 0; i < 6; ++i) lamps.push_back({3.4f, 0.4f, 6.0f * i - 4});
+  pc->Rightlightslvl4 = &lightGroup(engine, runner, "RightLights", lamps, {0.15f, 0.8f, 0.15f}, "SideLamp");
   buildFeedback(engine, canvasObject, *pc);
   buildResults(engine, canvasObject, tm);
 

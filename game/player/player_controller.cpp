@@ -32,9 +32,7 @@ void PlayerController::bindOperations(Bindings<PlayerController>& b) {
 }
 
 Animator* PlayerController::chosen() const {
-  return CharacterNo >= 0 && static_cast<size_t>(CharacterNo) < animator.size()
-             ? animator[static_cast<size_t>(CharacterNo)]
-             : nullptr;
+  return animatorAt(animator, CharacterNo);
 }
 
 void PlayerController::onCreate() {

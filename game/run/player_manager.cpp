@@ -32,9 +32,7 @@ void PlayerManager::onFrame() {
   isGameStarted = true;
   setShown(startingText, false);
   if (StartParticle) StartParticle->setEmitting(true);
-  Animator* runner = CharacterNo >= 0 && static_cast<size_t>(CharacterNo) < animator_2.size()
-                         ? animator_2[static_cast<size_t>(CharacterNo)]
-                         : nullptr;
+  Animator* runner = animatorAt(animator_2, CharacterNo);
   setAnimatorBool(runner, "isGameStarted", true);
   setAnimatorBool(runner, "GameIsOn", false);
   if (Revive::playerIsRevived) {

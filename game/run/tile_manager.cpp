@@ -40,9 +40,7 @@ void TileManager::bindOperations(Bindings<TileManager>& b) {
 }
 
 Animator* TileManager::runnerAnimator() const {
-  return CharacterNo >= 0 && static_cast<size_t>(CharacterNo) < animator_1.size()
-             ? animator_1[static_cast<size_t>(CharacterNo)]
-             : nullptr;
+  return animatorAt(animator_1, CharacterNo);
 }
 
 int TileManager::levelNumber() const { return prefsOf(engine()).getInt(keys::LEVEL_NUMBER); }

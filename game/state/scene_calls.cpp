@@ -21,6 +21,12 @@ void setAnimatorEnabled(Animator* animator, bool enabled) {
   if (animator) animator->setEnabled(enabled);
 }
 
+Animator* animatorAt(const std::vector<Animator*>& animators, int characterNo) {
+  return characterNo >= 0 && static_cast<size_t>(characterNo) < animators.size()
+             ? animators[static_cast<size_t>(characterNo)]
+             : nullptr;
+}
+
 void restartTweenAnimation(Object* object) {
   if (!object) return;
   if (auto* a = object->get<TweenAnimation>()) a->restart();

@@ -3,6 +3,7 @@
 // showing and hiding, animator parameters, restarting an object's tween animation, reaching
 // the preferences store and the ad mediator.
 #include <string_view>
+#include <vector>
 
 namespace kelvora {
 
@@ -15,6 +16,8 @@ class PrefsStore;
 void setShown(Object* object, bool shown);
 void setAnimatorBool(Animator* animator, std::string_view parameter, bool value);
 void setAnimatorEnabled(Animator* animator, bool enabled);
+// The animator at a character index of a per-character list; null outside it.
+Animator* animatorAt(const std::vector<Animator*>& animators, int characterNo);
 // Restarts the tween animation on the object from its beginning (nothing without one).
 void restartTweenAnimation(Object* object);
 // The first live component of that class on the object.
