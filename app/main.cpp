@@ -11,8 +11,8 @@
 #include <CLI/CLI.hpp>
 
 #include "content/build_list.h"
-#include "content/game_runtime.h"
-#include "content/game_setup.h"
+#include "app/game_runtime.h"
+#include "app/game_setup.h"
 #include "content/music/song_export.h"
 #include "engine/ads/ad_driver_steps.h"
 #include "engine/ads/ad_simulation.h"
@@ -173,10 +173,10 @@ int main(int argc, char** argv) {
   Log::setEcho(!opt.headless);
   // The store outlives the engine: components may save while their scene is torn down.
   PrefsStore prefs(opt.prefs.empty() ? PrefsStore::defaultPath() : std::filesystem::path(opt.prefs));
-  content::GameServicesOptions servicesOptions;
+  app::GameServicesOptions servicesOptions;
   servicesOptions.offlineAudio = true;  // no device opened yet: mix on the main thread
   servicesOptions.songs.soundFont = opt.soundFont;
-  content::GameRuntime runtime(servicesOptions);
+  app::GameRuntime runtime(servicesOptions);
   Engine& engine = runtime.engine;
   DeviceServices device(&engine);  // records only: no window turns platform actions on yet
   engine.provide<DeviceServices>(&device);

@@ -13,7 +13,7 @@
 #include "content/music/composer.h"
 #include "content/music/song_catalogue.h"
 #include "content/music/song_library.h"
-#include "content/music/synth_renderer.h"
+#include "engine/audio/synth_renderer.h"
 #include "engine/audio/mixer.h"
 
 namespace kelvora {

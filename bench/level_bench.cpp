@@ -39,7 +39,7 @@
 #include <epoxy/gl.h>
 #include <LinearMath/btAlignedAllocator.h>
 
-#include "content/game_runtime.h"
+#include "app/game_runtime.h"
 #include "content/music/song_catalogue.h"
 #include "engine/core/engine.h"
 #include "engine/particles/particle_emitter.h"
@@ -136,8 +136,8 @@ int longestSong() {
   return best;
 }
 
-content::GameServicesOptions servicesOptions() {
-  content::GameServicesOptions o;
+app::GameServicesOptions servicesOptions() {
+  app::GameServicesOptions o;
   o.offlineAudio = false;  // a device thread would mix; the frame only hands sources over
   return o;
 }
@@ -215,7 +215,7 @@ class Level {
  private:
   std::filesystem::path dir_;
   PrefsStore prefs_;
-  content::GameRuntime runtime_;
+  app::GameRuntime runtime_;
   std::unique_ptr<Autoplay> autoplay_;
   PlayerController* player_ = nullptr;
   Explosion* slicer_ = nullptr;

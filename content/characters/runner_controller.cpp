@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/humanoid_poses.h"
+#include "content/characters/humanoid_poses.h"
 
 namespace kelvora::content {
 namespace {

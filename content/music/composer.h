@@ -4,7 +4,7 @@
 // choruses, a breakdown and an outro, in the feel of the song's genre. Christmas songs
 // arrange the public-domain carol they name. The same song always composes the same
 // notes: every choice comes from a SeededRandom on the song's seed.
-#include "content/music/arrangement.h"
+#include "engine/audio/arrangement.h"
 #include "content/music/song_catalogue.h"
 
 namespace kelvora {

@@ -2,7 +2,7 @@
 // The game's short sounds, written as arrangements so they render through the same
 // SoundFont as the songs: three beat hits for the runner's beat markers (kick,
 // kick with clap, kick with crash) and the button click.
-#include "content/music/arrangement.h"
+#include "engine/audio/arrangement.h"
 
 namespace kelvora {
 

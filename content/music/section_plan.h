@@ -3,7 +3,7 @@
 // and an outro, for any length from a couple of bars up.
 #include <vector>
 
-#include "content/music/arrangement.h"
+#include "engine/audio/arrangement.h"
 
 namespace kelvora {
 

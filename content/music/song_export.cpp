@@ -1,9 +1,9 @@
 #include "content/music/song_export.h"
 
 #include "content/music/composer.h"
-#include "content/music/render_cache.h"
+#include "engine/audio/render_cache.h"
 #include "content/music/song_catalogue.h"
-#include "content/music/synth_renderer.h"
+#include "engine/audio/synth_renderer.h"
 #include "engine/audio/wav_writer.h"
 
 namespace kelvora {

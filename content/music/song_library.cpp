@@ -5,7 +5,7 @@
 
 #include "content/music/composer.h"
 #include "content/music/effect_sounds.h"
-#include "content/music/synth_renderer.h"
+#include "engine/audio/synth_renderer.h"
 #include "engine/core/log.h"
 
 namespace kelvora {

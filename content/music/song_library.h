@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "content/music/arrangement.h"
-#include "content/music/render_cache.h"
+#include "engine/audio/arrangement.h"
+#include "engine/audio/render_cache.h"
 #include "content/music/song_catalogue.h"
 #include "engine/audio/audio_clip.h"
 

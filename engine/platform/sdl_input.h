@@ -19,7 +19,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/input/input_state.h"
-#include "engine/ui/reference_viewport.h"
+#include "engine/input/reference_viewport.h"
 
 namespace kelvora {
 

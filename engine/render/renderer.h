@@ -16,7 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gpu_mesh_cache.h"
-#include "engine/ui/reference_viewport.h"
+#include "engine/input/reference_viewport.h"
 
 namespace kelvora {
 

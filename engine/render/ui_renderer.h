@@ -14,7 +14,7 @@
 #include "engine/core/color.h"
 #include "engine/render/gl_program.h"
 #include "engine/ui/rect.h"
-#include "engine/ui/reference_viewport.h"
+#include "engine/input/reference_viewport.h"
 #include "engine/ui/ui_tree.h"
 
 namespace kelvora {

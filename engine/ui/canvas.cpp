@@ -1,6 +1,6 @@
 #include "engine/ui/canvas.h"
 
-#include "engine/ui/reference_viewport.h"
+#include "engine/input/reference_viewport.h"
 
 namespace kelvora {
 

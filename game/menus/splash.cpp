@@ -44,6 +44,4 @@ void Splash::Loading() { engine().scenes().load(1); }
 
 void Splash::LoadLevel() {}
 
-void PrefsDelete::onCreate() { prefsOf(engine()).deleteAll(); }
-
 }  // namespace kelvora

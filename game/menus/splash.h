@@ -2,7 +2,6 @@
 // Splash: the loading screen. A bar and a percentage count from 0 to 100 (half a percent a
 // frame) while the next scene loads in the background: the main menu, or the level chosen on a
 // result screen once a level was chosen there. The next scene takes over at 100.
-// PrefsDelete: deletes every stored key when it is created.
 #include <memory>
 
 #include "engine/core/component.h"
@@ -32,13 +31,6 @@ class Splash : public Component {
   Sequence timerT();
   float time = 0;  // percent
   std::shared_ptr<BackgroundLoad> async;
-};
-
-class PrefsDelete : public Component {
-  KELVORA_COMPONENT(PrefsDelete)
-
- public:
-  void onCreate() override;
 };
 
 }  // namespace kelvora

@@ -2,8 +2,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/particles/particle_emitter.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/audio/audio_manager.h"
 #include "game/player/swipe_manager.h"
@@ -41,9 +39,4 @@ void PlayerManager::onFrame() {
     TileManager::RevinProgress = false;
   }
 }
-
-void drop::onTriggerEntered(Collider& other) {
-  if (rb && other.object().hasTag("Tile")) rb->setConstraints(RigidBody::FreezeAll);
-}
-
 }  // namespace kelvora

@@ -2,7 +2,6 @@
 // PlayerManager: the run-start watcher of a level scene. It holds the level waiting until the
 // first tap, then starts the run (the clock and the runner both wait for it); after a revival
 // it waits for the tap that restarts the run.
-// drop: lets a loose scenery object come to rest where it touches the track.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -10,9 +9,7 @@
 namespace kelvora {
 
 class Animator;
-class Collider;
 class ParticleEmitter;
-class RigidBody;
 
 class PlayerManager : public Component {
   KELVORA_COMPONENT(PlayerManager)
@@ -35,14 +32,6 @@ class PlayerManager : public Component {
   int runOrder() const override { return -5; }
   void onFirstFrame() override;
   void onFrame() override;
-};
-
-class drop : public Component {
-  KELVORA_COMPONENT(drop)
-
- public:
-  RigidBody* rb = nullptr;
-  void onTriggerEntered(Collider& other) override;
 };
 
 }  // namespace kelvora

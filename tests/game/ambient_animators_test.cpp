@@ -17,7 +17,7 @@
 #include "game/effects/hair_controller.h"
 #include "game/effects/restart_kinemo.h"
 #include "game/effects/rotators.h"
-#include "game/effects/test.h"
+#include "game/effects/developer_spawner.h"
 
 namespace kelvora {
 namespace {

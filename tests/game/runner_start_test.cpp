@@ -6,6 +6,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "game/run/drop.h"
 #include "level_fixture.h"
 
 namespace kelvora::testing {

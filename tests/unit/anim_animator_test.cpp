@@ -6,7 +6,7 @@
 
 #include "content/characters/runner_controller.h"
 #include "engine/anim/animator.h"
-#include "engine/anim/feedback_poses.h"
+#include "content/characters/feedback_poses.h"
 #include "engine/core/engine.h"
 
 namespace kelvora {

@@ -11,7 +11,7 @@ namespace kelvora {
 class Engine;
 }
 
-namespace kelvora::content {
+namespace kelvora::app {
 
 struct GameServicesOptions {
   bool offlineAudio = true;   // headless: mix 1/60 s per frame on the main thread
@@ -39,4 +39,4 @@ class GameServices {
   std::unique_ptr<AudioPump> pump_;
 };
 
-}  // namespace kelvora::content
+}  // namespace kelvora::app

@@ -3,13 +3,13 @@
 // down: the audio and music services first (the engine's objects hold their sources), then
 // the engine, then the render services that read the engine, then the input systems that run
 // after the backend's input each frame, in this order. The app and the tests make one.
-#include "content/game_services.h"
+#include "app/game_services.h"
 #include "engine/core/engine.h"
 #include "engine/render/render_services.h"
 #include "engine/ui/ui_pointer_system.h"
 #include "game/player/keyboard_steering.h"
 
-namespace kelvora::content {
+namespace kelvora::app {
 
 class GameRuntime {
  public:
@@ -22,4 +22,4 @@ class GameRuntime {
   KeyboardSteering keyboard;  // after the UI: keys steer the runner, they press no buttons
 };
 
-}  // namespace kelvora::content
+}  // namespace kelvora::app

@@ -1,4 +1,4 @@
-#include "engine/anim/humanoid_poses.h"
+#include "content/characters/humanoid_poses.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "content/game_services.h"
+#include "app/game_services.h"
 
 #include <chrono>
 #include <thread>
@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "game/audio/audio_manager.h"
 
-namespace kelvora::content {
+namespace kelvora::app {
 
 // Once a frame, after rendering: frees what the audio thread let go and, headless, mixes the
 // frame's audio so every source's position moves as if a device had played it.
@@ -80,4 +80,4 @@ void GameServices::install(Engine& engine) {
   engine.addSystem(pump_.get());
 }
 
-}  // namespace kelvora::content
+}  // namespace kelvora::app

@@ -1,10 +1,10 @@
-#include "content/scenes/level_song_binding.h"
+#include "game/run/level_song_binding.h"
 
 #include "game/audio/audio_manager.h"
 #include "game/run/player_manager.h"
 #include "game/run/tile_manager.h"
 
-namespace kelvora::content {
+namespace kelvora {
 
 void LevelSongBinding::onFrame() {
   AudioManager* am = AudioManager::instance;
@@ -27,4 +27,4 @@ void LevelSongBinding::onFrame() {
   }
 }
 
-}  // namespace kelvora::content
+}  // namespace kelvora

@@ -1,4 +1,4 @@
-#include "engine/anim/feedback_poses.h"
+#include "content/characters/feedback_poses.h"
 
 #include <algorithm>
 #include <cmath>

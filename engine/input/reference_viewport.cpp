@@ -1,4 +1,4 @@
-#include "engine/ui/reference_viewport.h"
+#include "engine/input/reference_viewport.h"
 
 #include <algorithm>
 

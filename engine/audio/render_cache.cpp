@@ -1,4 +1,4 @@
-#include "content/music/render_cache.h"
+#include "engine/audio/render_cache.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "game/effects/test.h"
+#include "game/effects/developer_spawner.h"
 
 namespace kelvora {
 

@@ -1,11 +1,11 @@
-#include "content/game_setup.h"
+#include "app/game_setup.h"
 
 #include "content/build_list.h"
 #include "engine/core/engine.h"
 #include "game/audio/audio_manager.h"
 #include "game/state/run_state.h"
 
-namespace kelvora::content {
+namespace kelvora::app {
 
 namespace {
 
@@ -32,9 +32,9 @@ nlohmann::json dumpAudio() {
 }  // namespace
 
 void installGame(Engine& engine) {
-  engine.scenes().setBuildList(buildList());
+  engine.scenes().setBuildList(content::buildList());
   engine.addDumpSection("statics", [] { return dumpRunState(); });
   engine.addDumpSection("audio", [] { return dumpAudio(); });
 }
 
-}  // namespace kelvora::content
+}  // namespace kelvora::app

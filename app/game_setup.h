@@ -4,8 +4,8 @@ namespace kelvora {
 class Engine;
 }
 
-namespace kelvora::content {
+namespace kelvora::app {
 
 void installGame(Engine& engine);
 
-}  // namespace kelvora::content
+}  // namespace kelvora::app

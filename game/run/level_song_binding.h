@@ -5,10 +5,9 @@
 #include "engine/core/component.h"
 
 namespace kelvora {
-class TileManager;
-}
 
-namespace kelvora::content {
+class TileManager;
+
 
 class LevelSongBinding : public Component {
   KELVORA_COMPONENT(LevelSongBinding)
@@ -26,4 +25,4 @@ class LevelSongBinding : public Component {
   bool held_ = false;
 };
 
-}  // namespace kelvora::content
+}  // namespace kelvora

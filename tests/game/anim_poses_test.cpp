@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/humanoid.h"
-#include "engine/anim/humanoid_poses.h"
+#include "content/characters/humanoid_poses.h"
 #include "engine/core/engine.h"
 
 namespace kelvora {

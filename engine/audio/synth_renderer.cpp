@@ -1,4 +1,4 @@
-#include "content/music/synth_renderer.h"
+#include "engine/audio/synth_renderer.h"
 
 #include <fluidsynth.h>
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "content/music/arrangement.h"
+#include "engine/audio/arrangement.h"
 #include "engine/audio/audio_clip.h"
 
 namespace kelvora {
