@@ -15,6 +15,7 @@
 #include "game/run/revive.h"
 #include "game/run/tile_manager.h"
 #include "game/state/keys.h"
+#include "game/state/run_state.h"
 #include "game/state/scene_calls.h"
 
 namespace kelvora {
@@ -36,13 +37,11 @@ Animator* PlayerController::chosen() const {
 }
 
 void PlayerController::onCreate() {
-  TileManager::timeFinished = false;
-  GameisEnded = false;
+  resetRunState(ResetPoint::PlayerCreated);
   CharacterNo = prefsOf(engine()).getInt(keys::SelectedPlayer);
   setShown(MissedSprite, false);
   setShown(PerfectSprite, false);
   if (comboText) setShown(&comboText->object(), false);
-  HitCounter = MissedCounter = MaxCombo = _Score = 0;
 }
 
 void PlayerController::onFirstFrame() {

@@ -21,7 +21,7 @@ class PlayerController : public Component {
   KELVORA_COMPONENT(PlayerController)
 
  public:
-  // --- run state (process-wide) ---
+  // --- run state (process-wide; listed once in game/state/run_state.cpp) ---
   static inline bool GameisEnded = false;  // the runner fell: no forward motion, no steering
   static inline bool thisisENd = false;    // the run's diamonds are still to be paid
   static inline int HitCounter = 0;

@@ -15,7 +15,7 @@ class PlayerMovement : public Component {
   KELVORA_COMPONENT(PlayerMovement)
 
  public:
-  static inline float TestingSpeed = 0;  // the speed published once per frame
+  static inline float TestingSpeed = 0;  // the speed published once per frame (run state)
 
   float speed = 0;           // world units per second; 27 from the first frame
   float mapWidth = 2;        // half-width of the steering range

@@ -15,6 +15,7 @@
 #include "game/run/player_manager.h"
 #include "game/run/revive.h"
 #include "game/state/keys.h"
+#include "game/state/run_state.h"
 #include "game/state/scene_calls.h"
 
 namespace kelvora {
@@ -63,14 +64,11 @@ void TileManager::onCreate() {
   for (Object* o : {completeStarL, completeStarC, completeStarR, starCenter, starLeft, starRight, star1, star2, star3,
                     perfectCombo})
     setShown(o, false);
-  firstColorChange = secondColorChange = false;
-  firstcurve = secondCurve = thirdCurve = fourthCurve = false;
-  firstcurveController = secondCurveCOntroller = thirdCurveController = fourthCurveController = false;
+  resetRunState(ResetPoint::LevelControllerCreated);
 }
 
 void TileManager::onFirstFrame() {
-  gameOver = false;
-  timeFinished = false;
+  resetRunState(ResetPoint::LevelControllerFirstFrame);
   CharacterNo = prefsOf(engine()).getInt(keys::SelectedPlayer);
   ActualTime = songTime;
   if (engine().scenes().activeName() == "Level 3") setShown(waterlvl3, false);

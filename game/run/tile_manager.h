@@ -30,7 +30,7 @@ class TileManager : public Component {
   KELVORA_COMPONENT(TileManager)
 
  public:
-  // --- run state (process-wide) ---
+  // --- run state (process-wide; listed once in game/state/run_state.cpp) ---
   static inline bool gameOver = false;          // a fall's sequence ran out: revive checks run
   static inline bool ReviveEligible = false;    // the revive panel may open (once per fall)
   static inline bool StopTime = false;          // pulse: hold the clock, pause the level song

@@ -25,28 +25,12 @@
 #include "game/run/revive.h"
 #include "game/run/tile_manager.h"
 #include "game/state/keys.h"
+#include "game/state/run_state.h"
 
 namespace kelvora::testing {
 
 // Puts every run-state static back to its value at process start.
-inline void resetRunState() {
-  TileManager::gameOver = TileManager::ReviveEligible = TileManager::StopTime = TileManager::timeFinished = false;
-  TileManager::RevinProgress = TileManager::firstColorChange = TileManager::secondColorChange = false;
-  TileManager::firstcurve = TileManager::secondCurve = TileManager::thirdCurve = TileManager::fourthCurve = false;
-  TileManager::firstcurveController = TileManager::secondCurveCOntroller = false;
-  TileManager::thirdCurveController = TileManager::fourthCurveController = false;
-  PlayerManager::isGameStarted = PlayerManager::startTime = PlayerManager::gameOver = false;
-  PlayerManager::check = 0;
-  PlayerController::GameisEnded = PlayerController::thisisENd = PlayerController::onHit = false;
-  PlayerController::HitCounter = PlayerController::MissedCounter = PlayerController::MaxCombo = 0;
-  PlayerController::_Score = 0;
-  Revive::startReviveTime = Revive::GameEnd = Revive::Revived = Revive::playerIsRevived = false;
-  SwipeManager::tap = SwipeManager::swipeLeft = SwipeManager::swipeRight = false;
-  SwipeManager::swipeUp = SwipeManager::swipeDown = false;
-  PlayerMovement::TestingSpeed = 0;
-  Events::VibStrength = true;
-  ChangeColor::forexplosion = Color{0, 0, 0, 0};
-}
+inline void resetRunState() { resetRunStateToProcessStart(); }
 
 // A preferences store of its own in a temporary folder, for scenes built by hand.
 struct TempPrefs {
