@@ -336,6 +336,12 @@ void Engine::setAppFocused(bool focused) {
   if (!focused) sync();
 }
 
+void Engine::addSystem(EngineSystem* system) {
+  const int order = system->order();
+  auto at = std::find_if(systems_.begin(), systems_.end(), [order](EngineSystem* s) { return s->order() > order; });
+  systems_.insert(at, system);
+}
+
 void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
 
 void Engine::sync() {

@@ -26,10 +26,14 @@
 namespace kelvora {
 
 // A subsystem that the frame calls at fixed points (physics world, UI pointer routing,
-// renderer). Systems are called in the order they were added.
+// renderer). Systems are called by their order(), lowest first, and those of equal order in
+// the order they were added.
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  // Read once, when the system is added. 0 for most; see input_state.h for the producers of
+  // the first touch.
+  virtual int order() const { return 0; }
   // After input is polled, before any component hook of the frame.
   virtual void afterInput(Engine&) {}
   // One fixed step of `dt` seconds of game time, after the components' onPhysicsStep.
@@ -128,7 +132,7 @@ class Engine {
     auto it = services_.find(std::type_index(typeid(T)));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
-  void addSystem(EngineSystem* system) { systems_.push_back(system); }
+  void addSystem(EngineSystem* system);
   void removeSystem(EngineSystem* system);
   // Called on app pause, focus loss, scene load and quit (the preferences store syncs here).
   void addSyncHook(std::function<void()> hook) { syncHooks_.push_back(std::move(hook)); }

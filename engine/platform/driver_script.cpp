@@ -102,11 +102,7 @@ void DriverScript::runFrame() {
   if (!samples_.empty()) {
     Sample s = samples_.front();
     samples_.pop_front();
-    if (s.hasTouch) {
-      s.touch.deltaPosition = s.touch.phase == TouchPhase::Began ? glm::vec2(0.0f) : s.touch.position - lastTouch_;
-      lastTouch_ = s.touch.position;
-      in.addTouch(s.touch);
-    }
+    if (s.hasTouch) in.feedFirstTouch(s.touch.position, s.touch.phase);
     if (s.hasMouse) in.setMouse(s.mouse, s.mouseDown, s.mouseHeld, s.mouseUp);
   } else if (in.mouseHeld()) {
     in.setMouse(in.mousePosition(), false, true, false);

@@ -71,7 +71,6 @@ class DriverScript {
   std::deque<Sample> samples_;
   std::deque<std::string> keysToPress_;
   std::vector<std::string> keysToRelease_;
-  glm::vec2 lastTouch_{0.0f};
 };
 
 }  // namespace kelvora

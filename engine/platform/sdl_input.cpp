@@ -100,13 +100,12 @@ void SdlInput::cancelPress() {
 
 void SdlInput::endFrame(InputState& input) {
   if (!touchQueue_.empty()) {
-    Touch t = touchQueue_.front();
+    const Touch t = touchQueue_.front();
     touchQueue_.pop_front();
-    t.deltaPosition = t.phase == TouchPhase::Began ? glm::vec2(0.0f) : t.position - lastReported_;
     lastReported_ = t.position;
-    input.addTouch(t);
+    input.feedFirstTouch(t.position, t.phase);
   } else if (source_ != Source::None) {
-    input.addTouch(Touch{0, lastReported_, {}, TouchPhase::Stationary});
+    input.feedFirstTouch(lastReported_, TouchPhase::Stationary);
   }
 
   if (!mouseQueue_.empty()) {

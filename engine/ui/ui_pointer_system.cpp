@@ -27,10 +27,7 @@ void UiPointerSystem::inject(glm::vec2 position, TouchPhase phase) { injected_.e
 void UiPointerSystem::applyInjected(InputState& in) {
   const auto [p, phase] = injected_.front();
   injected_.pop_front();
-  Touch t;
-  t.position = p;
-  t.phase = phase;
-  in.addTouch(t);
+  in.feedFirstTouch(p, phase);
   const bool down = phase == TouchPhase::Began;
   const bool up = phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
   in.setMouse(p, down, !up, up);

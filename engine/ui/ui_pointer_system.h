@@ -36,7 +36,8 @@ class UiPointerSystem : public EngineSystem {
   void sceneLoaded(Engine& engine) override { release(); }
 
   // Queues one pointer sample (reference pixels, y up) that a coming frame writes into the
-  // input state as the first touch and the primary mouse button, as a window reports them.
+  // input state as the first touch and the primary mouse button, as a window reports them
+  // (a backend's first touch in that frame keeps its place; see input_state.h).
   void inject(glm::vec2 position, TouchPhase phase);
 
   // The interactive element under `p` that a press would go to (null when none).

@@ -1,12 +1,12 @@
 #include "game/player/autoplay.h"
 
-// How a finger steers (PlayerMovement): in each physics step whose first touch is Moved with
+// How a finger steers (player_movement.h): in each physics step whose first touch is Moved with
 // a horizontal movement dx ≠ 0 pixels, the runner at x goes the fraction
-//   f = TestingSpeed × dt × 0.14          (dt = 0.02 s, about 0.08 at the starting speed)
-// of the way toward T = x ± (|dx| + 0.5), clamped to ±mapWidth (W). So one step can move it to
-// anywhere in [x − f (W + x), x + f (W − x)] except the gap of ±0.5 f around x, and a
-// movement of m needs |dx| = |m| / f − 0.5 pixels, measured from the last Moved sample the
-// runner saw (PlayerMovement::initTouch).
+//   f = steeringRate(TestingSpeed, dt)    (dt = 0.02 s, about 0.08 at the starting speed)
+// of the way toward steeringTarget: x ± (|dx| + the dead pixels), clamped to ±mapWidth (W). So
+// one step can move it to anywhere in [x − f (W + x), x + f (W − x)] except the gap of
+// ± f × kSteeringDeadPixels around x, and a movement of m needs steeringPixelsFor(m, f) pixels,
+// measured from the last Moved sample the runner saw (PlayerMovement::initTouch).
 //
 // The planner looks kHorizon physics steps ahead, at the runner's z after each step, and
 // gives every step a band of allowed x: the whole track, minus each hurdle or fall volume the
@@ -113,13 +113,13 @@ class Tube {
 };
 
 // The move toward `aim` that the first step allows: within reach of `tube` and inside `next`.
-// Moves below half the runner's real rate `f` cannot be made: hold instead when that is safe,
+// Moves below f × kSteeringDeadPixels cannot be made: hold instead when that is safe,
 // or take the least possible move.
 float moveToward(const Tube& tube, float x0, float f, const Band& next, float aim) {
   const Band now = tube.reach(x0);
   const float target = std::clamp(aim, std::max(now.lo, next.lo), std::min(now.hi, next.hi));
   float move = target - x0;
-  const float least = 0.5f * f;
+  const float least = kSteeringDeadPixels * f;
   if (std::abs(move) < least) {
     const bool inside = x0 >= next.lo && x0 <= next.hi;
     if (inside && std::abs(move) < 0.5f * least) return 0;
@@ -164,12 +164,7 @@ PlayerMovement* Autoplay::runner() {
 }
 
 void Autoplay::send(TouchPhase phase, glm::vec2 position) {
-  Touch t;
-  t.fingerId = 0;
-  t.position = position;
-  t.deltaPosition = phase == TouchPhase::Began ? glm::vec2(0.0f) : position - finger_;
-  t.phase = phase;
-  engine_.input().addTouch(t);
+  engine_.input().feedFirstTouch(position, phase);  // refused when a real finger has the frame
   finger_ = position;
 }
 
@@ -227,8 +222,8 @@ void Autoplay::afterInput(Engine&) {
     else send(TouchPhase::Stationary, finger_);
     return;
   }
-  const float f = std::clamp(PlayerMovement::TestingSpeed * static_cast<float>(Time::kFixedStep) * 0.14f, 1e-4f, 1.0f);
-  const float pixels = std::max(std::abs(move) / f - 0.5f, 0.01f);
+  const float f = std::clamp(steeringRate(PlayerMovement::TestingSpeed, static_cast<float>(Time::kFixedStep)), 1e-4f, 1.0f);
+  const float pixels = std::max(steeringPixelsFor(move, f), 0.01f);
   // PlayerMovement measures from the last Moved sample it saw; moving right is a finger moving right.
   const float x = pm->initTouch.position.x + (move > 0 ? pixels : -pixels);
   send(TouchPhase::Moved, {x, finger_.y});
@@ -241,7 +236,7 @@ float Autoplay::plan(const PlayerMovement& pm) {
   const float w = pm.mapWidth;
   const float dt = static_cast<float>(Time::kFixedStep);
   const float step = std::max(pm.speed, PlayerMovement::TestingSpeed) * dt;  // forward per physics step
-  const float fullRate = PlayerMovement::TestingSpeed * dt * 0.14f;
+  const float fullRate = steeringRate(PlayerMovement::TestingSpeed, dt);
   if (step <= 0 || fullRate <= 0) return 0;
   const Tube tube(x0, fullRate, w);
   auto towards = [&](const Tube& t, const Band& next, float aim) { return moveToward(t, x0, fullRate, next, aim); };

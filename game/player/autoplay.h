@@ -14,8 +14,9 @@
 // `skill` (0..1) is the chance of going for each cube; the draws come from the engine's Random,
 // so a seeded run replays. At skill 1 nothing is drawn. Hurdles and edges are always avoided.
 //
-// The system only reads game state; a script's own touches (added before it) take precedence
-// as the first touch. Start reading at afterInput.
+// The system only reads game state. It feeds the first touch last of all producers (see
+// input_state.h), so a script's or a real finger's sample in the same frame wins. Start reading
+// at afterInput.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,7 @@ class Autoplay : public EngineSystem {
 
   float skill() const { return skill_; }
 
+  int order() const override { return kAutoplayFingerOrder; }
   void afterInput(Engine& engine) override;
   void sceneLoaded(Engine& engine) override;
 
