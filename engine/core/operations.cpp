@@ -128,5 +128,6 @@ std::vector<std::string> Operations::takeBindErrors() {
 }
 
 void Operations::setNotYetAvailable(std::span<const BoundName> names) { registry().notYetAvailable = names; }
+std::span<const BoundName> Operations::notYetAvailable() { return registry().notYetAvailable; }
 
 }  // namespace kelvora

@@ -80,6 +80,7 @@ class Operations {
   // --- names bound before their components exist ---
   // The whole list, replacing the one before; the names' texts must outlive their use.
   static void setNotYetAvailable(std::span<const BoundName> names);
+  static std::span<const BoundName> notYetAvailable();
 
  private:
   template <class T>
