@@ -28,6 +28,7 @@
 #include "engine/ui/ui_pointer_system.h"
 #include "game/ads/ads_dump.h"
 #include "game/player/autoplay.h"
+#include "game/state/game_classes.h"
 
 namespace {
 
@@ -146,6 +147,11 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // A name bound to nothing stops a headless run (exit 2); the window logs it and goes on.
+  Log::setEcho(!opt.headless);
+  Operations::setBindFailure(opt.headless ? BindFailure::Exit : BindFailure::Log);
+  registerGameClasses();  // the script's calls are checked against them
+
   // Check the script before anything touches the store.
   nlohmann::json script = nlohmann::json::array({{{"frames", 60}}, {{"dump", "end"}}});
   if (!opt.script.empty()) {
@@ -170,7 +176,6 @@ int main(int argc, char** argv) {
     dumpOut = dumpFile.get();
   }
 
-  Log::setEcho(!opt.headless);
   // The store outlives the engine: components may save while their scene is torn down.
   PrefsStore prefs(opt.prefs.empty() ? PrefsStore::defaultPath() : std::filesystem::path(opt.prefs));
   app::GameServicesOptions servicesOptions;

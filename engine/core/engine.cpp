@@ -459,7 +459,10 @@ nlohmann::json Engine::dump(const std::string& label) {
   out["objects"] = std::move(objects);
   nlohmann::json log = nlohmann::json::array();
   for (auto& line : Log::takeLines())
-    log.push_back({{"level", line.level == LogLevel::Error ? "error" : "info"}, {"text", line.text}});
+    log.push_back({{"level", line.level == LogLevel::Error     ? "error"
+                             : line.level == LogLevel::Warning ? "warning"
+                                                               : "info"},
+                   {"text", line.text}});
   out["log"] = std::move(log);
   return out;
 }

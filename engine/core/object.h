@@ -80,7 +80,7 @@ class Object {
   template <class T, class... Args>
   T& add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    Operations::ensureBound<T>();
+    Operations::registerClass<T>();
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     attach(std::move(owned));

@@ -21,6 +21,17 @@ bool isPoint(const nlohmann::json& v) {
   return v.is_object() && v.contains("x") && v.contains("y") && v["x"].is_number() && v["y"].is_number();
 }
 
+// A call names a registered class and one of its operations; which live component answers it
+// is only known when the step runs.
+void checkCallTarget(const std::string& target, size_t index) {
+  const size_t dot = target.find('.');
+  const std::string cls = target.substr(0, dot);
+  const std::string op = target.substr(dot + 1);
+  if (Operations::status(cls, op) == Operations::Status::Unknown)
+    throw ScriptError(where(index) + "call " + target + ": " + Operations::unboundReason(cls, op));
+  Operations::check(cls, op, [&] { return where(index) + "call"; });  // warns about a name not available yet
+}
+
 }  // namespace
 
 nlohmann::json DriverScript::load(const std::string& file) {
@@ -69,6 +80,7 @@ void DriverScript::validate(const nlohmann::json& script) {
     if (name == "call") {
       if (!v.is_string() || v.get<std::string>().find('.') == std::string::npos) fail("needs \"Class.Operation\"");
       if (step.contains("arg") && !step["arg"].is_number_integer()) fail("takes an integer \"arg\"");
+      checkCallTarget(v.get<std::string>(), i);
     }
     if ((name == "pause" || name == "focus") && !v.is_boolean()) fail("needs true or false");
     if (name == "ads" && !v.is_object()) fail("needs an object of settings");
@@ -177,8 +189,8 @@ void DriverScript::call(const std::string& target, const nlohmann::json& arg) {
   Component* c = engine_.findFirstByClass(cls);
   if (!c) throw ScriptError("call " + target + ": no live " + cls + " in the loaded scenes");
   const BoundOperation* bound = Operations::find(cls, op);
-  if (!bound) throw ScriptError("call " + target + ": " + cls + " has no operation " + op);
-  Operations::invoke(*c, op, arg.is_number_integer() ? std::optional<int>(arg.get<int>()) : std::nullopt);
+  if (!bound) throw ScriptError("call " + target + ": " + Operations::unboundReason(cls, op));
+  bound->call(*c, arg.is_number_integer() ? std::optional<int>(arg.get<int>()) : std::nullopt);
 }
 
 void DriverScript::writeDump(const std::string& label) {

@@ -36,7 +36,8 @@ class DriverScript {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
 
-  // Parses and checks the whole script before anything runs; throws ScriptError.
+  // Parses and checks the whole script before anything runs; throws ScriptError. A "call"
+  // must name a registered class and one of its bound operations.
   static nlohmann::json load(const std::string& file);
   static void validate(const nlohmann::json& script);
 

@@ -26,8 +26,9 @@ class Button : public Component {
   Color pressedTint{0.72f, 0.72f, 0.78f, 1.0f};
   Color disabledTint{0.45f, 0.45f, 0.5f, 0.55f};
 
-  // Binds `operation` of `target` (a bound operation of its class); `arg` goes to an integer
-  // operation. The target is held by handle: one destroyed before the click is skipped.
+  // Binds `operation` of `target` (a bound operation of its class); `arg` picks the one-integer
+  // form. The name is checked here: one the class does not bind is a bind error
+  // (Operations::check). The target is held by handle: one destroyed before the click is skipped.
   void addAction(Component& target, std::string operation, std::optional<int> arg = {});
   void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
   void clearActions();

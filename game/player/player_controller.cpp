@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/text.h"
+#include "game/ads/ads_manager.h"
 #include "game/audio/audio_manager.h"
 #include "game/menus/events.h"
 #include "game/player/explosion.h"
@@ -225,8 +226,8 @@ void PlayerController::OnNothanksButton() { startSequence(ShowInterStitial(), "S
 
 Sequence PlayerController::ShowInterStitial() {
   co_await waitSeconds(0.3);
-  if (Component* level = engine().findFirstByClass("TileManager")) Operations::invoke(*level, "NotRevived");
-  callAdMediator(engine(), "ShowPriorityInterstitial");
+  if (TileManager* level = engine().findFirst<TileManager>()) level->NotRevived();
+  if (AdsManager* ads = AdsManager::Instance(engine())) ads->ShowPriorityInterstitial();
 }
 
 }  // namespace kelvora

@@ -24,7 +24,9 @@ void restartTweenAnimation(Object* object);
 Component* componentOf(Object* object, std::string_view className);
 // The store the game runs on; tests and the app always provide one.
 PrefsStore& prefsOf(Engine& engine);
-// Calls an operation of the ad mediator (kept across scenes); nothing when there is none.
+// Calls an operation of the ad mediator (kept across scenes) by name; nothing when there is
+// none. A name the mediator does not bind is reported at the call (Operations::invoke).
+// Callers that include ads_manager.h call AdsManager::Instance(engine) typed instead.
 void callAdMediator(Engine& engine, std::string_view operation);
 
 }  // namespace kelvora

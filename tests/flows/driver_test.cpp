@@ -70,6 +70,8 @@ TEST(Driver, BadInputExitsTwoWithOneLineAndLeavesNoStore) {
       {"malformed touch", R"([{"touch": {"phase": "Wiggle", "x": 1, "y": 2}}])", {}},
       {"two steps in one", R"([{"frames": 1, "dump": "x"}])", {}},
       {"bad ad outcome", R"([{"ad": "maybe"}])", {}},
+      {"call of an unknown class", R"([{"frames": 1}, {"call": "NoSuchClass.Go"}])", {}},
+      {"call of an unknown operation", R"([{"frames": 1}, {"call": "TileManager.NoSuchOperation"}])", {}},
   };
   for (const auto& c : cases) {
     TempDir dir;

@@ -1,0 +1,16 @@
+#pragma once
+// Names the game binds today whose components are not built yet. Binding one of them logs one
+// warning naming it (once per process) instead of a bind error. Whoever builds one takes it
+// off this list; nothing else belongs on it, and a test fails while a listed name is bound.
+#include "engine/core/operations.h"
+
+namespace kelvora {
+
+inline constexpr BoundName kPendingTargets[] = {
+    {"Events", "VideoBtn"},             // reward 2
+    {"Events", "ShowBanner"},           // Revive::YouareRevived, by name
+    {"Shop", "VideoCharacter_Unlock"},  // reward 3
+    {"Common", "VIDEO_BUTTON_CHECK"},   // reward 6
+};
+
+}  // namespace kelvora
