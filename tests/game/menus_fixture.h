@@ -62,8 +62,12 @@ class MenusFixture : public ::testing::Test {
     engine.startScene(scene);
     frames(1);
   }
+  // Frames as the headless backend runs them: each starts a new input frame.
   void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.runFrame(1.0 / 60);
+    for (int i = 0; i < n; ++i) {
+      engine.input().beginFrame();
+      engine.runFrame(1.0 / 60);
+    }
   }
   void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
   // A press and a release at the centre of the button at `path`, over two frames.
