@@ -28,7 +28,7 @@ void buildLoadingScene(Engine& engine) {
   Object& canvas = engine.createObject("Canvas");
   canvas.add<Canvas>();
   uiImage(engine, &canvas, "Backdrop", {0.5f, 0.5f}, {0, 0}, {720, 1280}, palette::kBackground);
-  icon(engine, &canvas, "Runner", {0, 0}, {360, 860}, 180, "silhouette", {0.36f, 0.2f, 0.72f, 1});
+  icon(engine, &canvas, "Runner", {0, 0}, {360, 836}, 128, "silhouette", {0.36f, 0.2f, 0.72f, 1});
   uiText(engine, &canvas, "Glow", {0, 0}, {364, 716}, {680, 110}, "KELVORA", 96, palette::kMagenta);
   uiText(engine, &canvas, "Title", {0, 0}, {360, 720}, {680, 110}, "KELVORA", 96, palette::kCyan);
   uiText(engine, &canvas, "Tagline", {0, 0}, {360, 630}, {680, 50}, "Run to the Beat", type::kBody, palette::kMagenta);
