@@ -184,5 +184,31 @@ TEST_F(MainMenuScreen, ShareHandsTheStoreAddressFollowedByTheIdentifierAndPrivac
   EXPECT_TRUE(std::filesystem::is_regular_file(url.substr(7))) << url;
 }
 
+TEST_F(MainMenuScreen, MessagesShowAndGoAway) {
+  open(1);
+  frames(2);
+  Events& events = *Events::inst;
+  events.ShowingAdAnim();
+  EXPECT_TRUE(shown("Canvas/Toasts/ShowingAd"));
+  engine.time().setTimeScale(0);
+  seconds(4);
+  EXPECT_TRUE(shown("Canvas/Toasts/ShowingAd")) << "its 3 s are game time";
+  engine.time().setTimeScale(1);
+  seconds(3.1);
+  EXPECT_FALSE(shown("Canvas/Toasts/ShowingAd"));
+  events.ShowingAdAnim();
+  engine.setAppPaused(true);
+  EXPECT_FALSE(shown("Canvas/Toasts/ShowingAd")) << "pausing the application hides it at once";
+  engine.setAppPaused(false);
+
+  events.NoConnection();
+  EXPECT_TRUE(shown("Canvas/Toasts/NoNet"));
+  events.NoAdsAnim();
+  EXPECT_TRUE(shown("Canvas/Toasts/NoAds"));
+  EXPECT_FALSE(shown("Canvas/Toasts/NoNet")) << "never two toasts on top of each other";
+  seconds(2.5);
+  EXPECT_FALSE(shown("Canvas/Toasts/NoAds"));
+}
+
 }  // namespace
 }  // namespace kelvora::testing

@@ -37,7 +37,9 @@ TEST_F(MenuUnlock, APricedSongUnlocksAtExactlyItsPriceAndNotOneShort) {
     EXPECT_EQ(unlocked(kPriced), c.unlocks);
     EXPECT_EQ(shown(card(kPriced, "Play")), c.unlocks);
     EXPECT_EQ(shown(card(kPriced, "Unlock")), !c.unlocks);
-    if (!c.unlocks) EXPECT_TRUE(shown("AdsManager/MsgPanel/nec")) << "the not-enough message";
+    if (!c.unlocks) {
+      EXPECT_TRUE(shown("AdsManager/MsgPanel/nec")) << "the not-enough message";
+    }
     EXPECT_EQ(text("Canvas/Main/DiamondPanel/TotalDiamonds"), std::to_string(c.after));
   }
   // Unlocking again charges again.
