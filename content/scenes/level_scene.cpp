@@ -5,6 +5,9 @@
 #include "content/scenes/level_ambience.h"
 #include "game/ads/ads_manager.h"
 #include "content/scenes/level_look.h"
+#include "content/scenes/menu_widgets.h"
+#include "content/scenes/pause_panel.h"
+#include "content/scenes/result_panels.h"
 #include "game/run/level_song_binding.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/ui_build.h"
@@ -22,6 +25,7 @@
 #include "engine/render/material_library.h"
 #include "game/effects/change_color.h"
 #include "game/effects/curved_world.h"
+#include "game/menus/events.h"
 #include "game/player/explosion.h"
 #include "game/player/followers.h"
 #include "game/player/player_controller.h"
@@ -92,7 +96,7 @@ void buildHud(Engine& e, Object& canvas, TileManager& tm) {
 
 // The revive offer: a countdown bar and number, the watch-video and no-thanks buttons. The
 // panel carries the Revive component, so its countdown stops when the panel is hidden.
-void buildRevivePanel(Engine& e, Object& canvas, TileManager& tm) {
+void buildRevivePanel(Engine& e, Object& canvas, TileManager& tm, Events& events, PlayerController& pc) {
   Image& panel = uiImage(e, &canvas, "RevivePanel", {0.5f, 0.5f}, {0, 0}, {600, 560}, kPanel, "rounded");
   panel.blocksPointer = true;
   Object& p = panel.object();
@@ -105,14 +109,17 @@ void buildRevivePanel(Engine& e, Object& canvas, TileManager& tm) {
   revive.WaitTimeFG = &bar;
   revive.TimerText = &uiText(e, &p, "Timer", {0.5f, 0.5f}, {0, 40}, {160, 100}, "10", 72);
   Button& watch = uiButton(e, &p, "WatchVideo", {0.5f, 0.5f}, {0, -140}, {360, 96}, "Watch video", kPink);
-  watch.addAction(revive, "VIDEO_REVIVE");
+  clicks(watch, events).addAction(revive, "VIDEO_REVIVE");
   auto& pulse = watch.object().add<TweenAnimation>();
   pulse.preset = TweenAnimation::Preset::Pulse;
   pulse.loop = true;
   pulse.useRealTime = true;
   revive.revivebtn = &watch.object();
   Button& refuse = uiButton(e, &p, "NoThanks", {0.5f, 0.5f}, {0, -240}, {260, 70}, "No thanks", {0.3f, 0.3f, 0.45f, 1});
-  refuse.addAction(revive, "EndHere");
+  // Refusing ends the offer (the game runs again), then the runner's refusal shows the
+  // interstitial 0.3 s later; the game-over diamonds are paid once, by the first game over.
+  clicks(refuse, events).addAction(revive, "EndHere");
+  refuse.addAction(pc, "OnNothanksButton");
   auto& popIn = refuse.object().add<TweenAnimation>();
   popIn.preset = TweenAnimation::Preset::PopIn;
   popIn.delay = 1.5;  // refusing is offered a moment after the video
@@ -121,74 +128,12 @@ void buildRevivePanel(Engine& e, Object& canvas, TileManager& tm) {
   revive.noThanks = &refuse.object();
 }
 
-// The result screens: a shared panel of counters, the level-complete and game-over panels,
-// the diamonds panel, the revive panel and the three message objects.
-void buildResults(Engine& e, Object& canvas, TileManager& tm) {
-  Object& common = uiImage(e, &canvas, "CommonPanel", {0.5f, 0.5f}, {0, -40}, {640, 760}, kPanel, "rounded").object();
-  tm.Common_Panel = &common;
-  const char* rows[] = {"Hits", "Misses", "Best combo", "Score", "High score", "Diamonds"};
-  Text** targets[] = {&tm.HitCounterText, &tm.MissedCounterText, &tm.MaxComboText,
-                      &tm._ScoreAtComplete, &tm.HighScoreText, &tm.DiamondsRewarded};
-  for (int i = 0; i < 6; ++i) {
-    const float y = 120 - i * 62.0f;
-    uiText(e, &common, std::string(rows[i]) + "Label", {0.5f, 0.5f}, {-120, y}, {300, 56}, rows[i], 34);
-    *targets[i] = &uiText(e, &common, std::string(rows[i]) + "Value", {0.5f, 0.5f}, {150, y}, {200, 56}, "0", 38, kGold);
-  }
-
-  Object& complete = uiFill(e, &canvas, "LevelComplete");
-  tm.LevelComplete = &complete;
-  uiText(e, &complete, "Title", {0.5f, 0.5f}, {0, 430}, {640, 90}, "Level Complete", 64, kCyan);
-  tm.completeStarL = &star(e, &complete, "CompleteStarL", {0.5f, 0.5f}, {-150, 300}, 110);
-  tm.completeStarC = &star(e, &complete, "CompleteStarC", {0.5f, 0.5f}, {0, 330}, 140);
-  tm.completeStarR = &star(e, &complete, "CompleteStarR", {0.5f, 0.5f}, {150, 300}, 110);
-  tm.starLeftANIM = &popAnimator(*tm.completeStarL, feedback_poses::popIn);
-  tm.starCenterANIM = &popAnimator(*tm.completeStarC, feedback_poses::popIn);
-  tm.starRightANIM = &popAnimator(*tm.completeStarR, feedback_poses::popIn);
-  tm.perfectCombo = &uiText(e, &complete, "PerfectCombo", {0.5f, 0.5f}, {0, 210}, {500, 60}, "Perfect combo!", 44,
-                            kPink).object();
-  Button& get2x = uiButton(e, &complete, "Get2x", {0.5f, 0.5f}, {-140, -300}, {250, 90}, "2x diamonds", kPink);
-  Button& nothanks = uiButton(e, &complete, "NoThanks", {0.5f, 0.5f}, {140, -300}, {250, 90}, "No thanks",
-                              {0.3f, 0.3f, 0.45f, 1});
-  Button& retry = uiButton(e, &complete, "Retry", {0.5f, 0.5f}, {-140, -300}, {250, 90}, "Retry", kCyan);
-  Button& next = uiButton(e, &complete, "Next", {0.5f, 0.5f}, {140, -300}, {250, 90}, "Next", kGold);
-  tm.get2x = &get2x.object();
-  tm.nothanks = &nothanks.object();
-  tm.retry = &retry.object();
-  tm.next = &next.object();
-  get2x.addAction(tm, "WATCH_DOUBLE");
-  nothanks.addAction(tm, "SetButtonOnGet2x");
-  Engine* engine = &e;
-  retry.addListener([engine] { engine->scenes().load(engine->scenes().activeIndex()); });
-  tm.retry->setActive(false);
-  tm.next->setActive(false);
-
-  Object& over = uiFill(e, &canvas, "GameOverPanel");
-  tm.gameOverPanel = &over;
-  uiText(e, &over, "Title", {0.5f, 0.5f}, {0, 430}, {640, 90}, "Game Over", 64, kPink);
-  tm.starLeft = &star(e, &over, "StarLeft", {0.5f, 0.5f}, {-150, 300}, 110);
-  tm.starCenter = &star(e, &over, "StarCenter", {0.5f, 0.5f}, {0, 330}, 140);
-  tm.starRight = &star(e, &over, "StarRight", {0.5f, 0.5f}, {150, 300}, 110);
-  Button& overRetry = uiButton(e, &over, "Retry", {0.5f, 0.5f}, {0, -300}, {300, 90}, "Retry", kCyan);
-  overRetry.addListener([engine] { engine->scenes().load(engine->scenes().activeIndex()); });
-
-  Object& diamondPanel = uiImage(e, &canvas, "DiamondPanel", {1.0f, 1.0f}, {-130, -150}, {220, 70}, kPanel,
-                                 "rounded").object();
-  tm.DiamondPanel = &diamondPanel;
-  uiImage(e, &diamondPanel, "Icon", {0.0f, 0.5f}, {40, 0}, {44, 44}, kCyan, "diamond");
-  Text& balance = uiText(e, &diamondPanel, "TotalDiamonds", {0.5f, 0.5f}, {25, 0}, {140, 60}, "0", 36);
-  if (PrefsStore* prefs = e.service<PrefsStore>()) balance.text = std::to_string(prefs->getInt(keys::InGameDiamonds));
-
-  buildRevivePanel(e, canvas, tm);
+// The result screens (their own file), the revive panel and the object the offer shows.
+void buildResults(Engine& e, Object& canvas, TileManager& tm, Events& events, PlayerController& pc) {
+  buildResultScreens(e, canvas, tm, events);
+  buildRevivePanel(e, canvas, tm, events, pc);
   tm.hideAdGo = &uiFill(e, &canvas, "HideAd");
-
-  tm.nonet = &uiText(e, &canvas, "NoNet", {0.5f, 0.2f}, {0, 0}, {600, 70}, "No internet connection", 40, kPink).object();
-  tm.noads = &uiText(e, &canvas, "NoAds", {0.5f, 0.2f}, {0, 0}, {600, 70}, "No video available", 40, kPink).object();
-  tm.showingAd = &uiFill(e, &canvas, "ShowingAd");
-  uiText(e, tm.showingAd, "Message", {0.5f, 0.2f}, {0, 0}, {600, 70}, "Showing an ad...", 40, kGold);
-
-  for (Object* o : {tm.Common_Panel, tm.LevelComplete, tm.gameOverPanel, tm.DiamondPanel, tm.RevivePanel,
-                    tm.hideAdGo, tm.nonet, tm.noads, tm.showingAd})
-    o->setActive(false);
+  for (Object* o : {tm.RevivePanel, tm.hideAdGo}) o->setActive(false);
 }
 
 // The runner: a kinematic capsule that the movement component drives, every character model
@@ -326,6 +271,7 @@ void buildLevelScene(Engine& engine) {
   // survives from an earlier scene this copy removes itself.
   addAudioManager(engine);
   if (!engine.findFirst<AdsManager>()) addAdsObjects(engine);
+  auto& events = engine.createObject("Events").add<Events>();
 
   Object& camera = engine.createObject("Main Camera");
   camera.setLocalPosition({0, 5.5f, -7});
@@ -397,7 +343,8 @@ void buildLevelScene(Engine& engine) {
   for (int i = 0; i < 6; ++i) lamps.push_back({3.4f, 0.4f, 6.0f * i - 4});
   pc->Rightlightslvl4 = &lightGroup(engine, runner, "RightLights", lamps, {0.15f, 0.8f, 0.15f}, "SideLamp");
   buildFeedback(engine, canvasObject, *pc);
-  buildResults(engine, canvasObject, tm);
+  buildResults(engine, canvasObject, tm, events, *pc);
+  buildPause(engine, canvasObject, *tm.GamePanal, events);
 
   engine.createObject("CurvedWorld").add<CurvedWorld>().Distance = 8;  // the nearest 8 units stay straight
   addTheme(engine, runner);

@@ -331,6 +331,7 @@ void TileManager::NotRevived() {
   setShown(RevivePanel, false);
   setShown(Common_Panel, true);
   setShown(gameOverPanel, true);
+  setShown(next, true);  // the next songs; the level-complete screen shows them after its 2x choice
   showResults();
   if (DiamondsRewarded) DiamondsRewarded->text = std::to_string(diamonds);
   if (PlayerController::thisisENd) {

@@ -1,0 +1,146 @@
+#include "content/scenes/next_song_panel.h"
+
+#include <string>
+
+#include "content/music/song_library.h"
+#include "content/scenes/main_menu_ui.h"
+#include "content/scenes/menu_widgets.h"
+#include "content/scenes/ui_build.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/menus/common.h"
+#include "game/menus/events.h"
+#include "game/menus/level_numbering.h"
+
+namespace kelvora::content {
+
+namespace {
+
+constexpr glm::vec2 kCardSize{600, 88};
+constexpr float kFirstCardY = 300;  // centres, y up; the nearer song on top
+constexpr float kSecondCardY = 204;
+constexpr float kNumberX = 36;
+constexpr float kTextX = 72;  // left edge of title and tag
+constexpr float kTextWidth = 270;
+constexpr float kPreviewX = 390;
+constexpr float kHeartX = 470;
+constexpr float kStartX = 546;
+constexpr glm::vec2 kFaceSize{80, 80};
+constexpr glm::vec2 kStartSize{100, 80};
+
+// One song cell; `slot` is its place in the panel (0 nearer, 1 further) after the song just
+// played, and so the level scene its play face opens.
+Object& songCell(Engine& e, Object& panel, const SongInfo& info, int slot, Events& events, Common& common) {
+  const int j = info.index;
+  Object& card = uiImage(e, &panel, "Cell" + std::to_string(j), {0, 0}, {360, slot == 0 ? kFirstCardY : kSecondCardY},
+                         kCardSize, palette::kTrack, "rounded")
+                     .object();
+  card.setTag(info.tag);
+
+  Object& about = uiFill(e, &card, "Info");  // 0
+  uiText(e, &about, "Number", {0, 0.5f}, {kNumberX, 0}, {56, 56}, std::to_string(j + 1), type::kBody, palette::kCyan);
+  Text& title = uiText(e, &about, "Title", {0, 0.5f}, {kTextX + kTextWidth / 2, 16}, {kTextWidth, 40}, info.title,
+                       type::kBody, palette::kWhite);
+  title.align = TextAlign::Left;
+  Text& tag = uiText(e, &about, "Tag", {0, 0.5f}, {kTextX + kTextWidth / 2, -24}, {kTextWidth, 30},
+                     shownTag(info.tag), type::kSmall, palette::kYellow);
+  tag.align = TextAlign::Left;
+
+  Button& play = touchButton(e, &card, "Play", {0, 0.5f}, {kStartX, 0}, kStartSize, palette::kYellow);  // 1
+  uiText(e, &play.object(), "Label", {0.5f, 0.5f}, {0, 0}, kStartSize, "Play", type::kBody, palette::kPanel);
+  clicks(play, events).addAction(events, "Level_Number", j);
+  play.addAction(common, "WithinLevel", slot);
+  play.addAction(events, "lvlCheckBool");
+  play.addAction(events, "levlefailhome");
+
+  const bool priced = info.tag == "Popular";
+  Button& unlockButton = touchButton(e, &card, "Unlock", {0, 0.5f}, {kStartX, 0}, kStartSize,
+                                     priced ? palette::kOrange : palette::kPurple);  // 2
+  Object& unlock = unlockButton.object();
+  if (priced) {
+    icon(e, &unlock, "Lock", {0.5f, 0.5f}, {0, 16}, 32, "lock", palette::kPanel);
+    uiText(e, &unlock, "Price", {0.5f, 0.5f}, {-12, -22}, {64, 30}, std::to_string(info.price), type::kSmall,
+           palette::kPanel);
+    icon(e, &unlock, "Diamond", {0.5f, 0.5f}, {30, -22}, 20, "diamond", palette::kPanel);
+  } else {
+    icon(e, &unlock, "Video", {0.5f, 0.5f}, {0, 12}, 40, "video", palette::kWhite);
+    uiText(e, &unlock, "Label", {0.5f, 0.5f}, {0, -26}, {90, 28}, "Free", type::kSmall, palette::kWhite);
+  }
+  clicks(unlockButton, events).addAction(common, "VIDIO_UNLOCKED_ON_COMPLETE", j);
+
+  icon(e, &card, "Heart", {0, 0.5f}, {kHeartX, 0}, 44, "heart_outline", palette::kWhite);  // 3
+  icon(e, &card, "Favourite", {0, 0.5f}, {kHeartX, 0}, 44, "heart", palette::kMagenta).object().setActive(false);  // 4
+
+  Button& preview = touchButton(e, &card, "Preview", {0, 0.5f}, {kPreviewX, 0}, kFaceSize, palette::kCyan);  // 5
+  icon(e, &preview.object(), "Icon", {0.5f, 0.5f}, {0, 0}, 44, "play", palette::kPanel);
+  clicks(preview, events).addAction(common, "NEW_Pause_BTN", j);
+  Button& stop = touchButton(e, &card, "Stop", {0, 0.5f}, {kPreviewX, 0}, kFaceSize, palette::kMagenta);  // 6
+  icon(e, &stop.object(), "Icon", {0.5f, 0.5f}, {0, 0}, 44, "pause", palette::kWhite);
+  clicks(stop, events).addAction(common, "NEW_PLAY_BTN", j);
+  stop.object().setActive(false);
+  card.setActive(false);  // the first frame shows the two cells after the song just played
+  return card;
+}
+
+// One fixed slot: locked face (unlocks at once), play face, preview faces and hearts.
+void fixedSlot(Engine& e, Object& group, int slot, int sceneLevel, Events& events, Common& common) {
+  Object& holder = uiNode(e, &group, "Slot" + std::to_string(slot + 1), {0, 0}, {200 + 320.0f * slot, 260},
+                          {300, 96});
+  Button& locked = iconButton(e, &holder, "Locked", {0, 0.5f}, {250, 0}, kStartSize, "video", palette::kPurple,
+                              palette::kWhite);
+  clicks(locked, events).addAction(events, "LvlCompVideoBtn", slot);
+  Button& play = textButton(e, &holder, "Play", {0, 0.5f}, {250, 0}, kStartSize, "Play", palette::kYellow,
+                            palette::kPanel);
+  clicks(play, events);
+  if (sceneLevel) play.addAction(events, "Level_Number", levels::slotSong(sceneLevel, slot));
+  play.addAction(common, "WithinLevel", slot);
+  play.addAction(events, "lvlCheckBool");
+  play.addAction(events, "levlefailhome");
+  play.object().setActive(false);
+  Button& idle = iconButton(e, &holder, "Preview", {0, 0.5f}, {50, 0}, kFaceSize, "play", palette::kCyan,
+                            palette::kPanel);
+  clicks(idle, events).addAction(common, "PauseComp", slot);
+  Button& playing = iconButton(e, &holder, "Stop", {0, 0.5f}, {50, 0}, kFaceSize, "pause", palette::kMagenta,
+                               palette::kWhite);
+  clicks(playing, events).addAction(common, "PlayonComp", slot);
+  playing.object().setActive(false);
+  Object& white = icon(e, &holder, "Heart", {0, 0.5f}, {140, 0}, 44, "heart_outline", palette::kWhite).object();
+  Object& red = icon(e, &holder, "Favourite", {0, 0.5f}, {140, 0}, 44, "heart", palette::kMagenta).object();
+  red.setActive(false);
+  (slot == 0 ? events.VideoBtn1 : events.VideoBtn2) = &locked.object();
+  (slot == 0 ? events.PlayBtn1 : events.PlayBtn2) = &play.object();
+  (slot == 0 ? common.Pause1Btn1 : common.Pause1Btn2) = &idle.object();
+  (slot == 0 ? common.Play1Btn1 : common.Play1Btn2) = &playing.object();
+  (slot == 0 ? common.White1 : common.White2) = &white;
+  (slot == 0 ? common.Red1 : common.Red2) = &red;
+}
+
+}  // namespace
+
+Object& buildNextSongPanel(Engine& e, Object& canvas, Events& events, int song, Common** out) {
+  auto& common = e.createObject("Common").add<Common>();
+  *out = &common;
+
+  Object& panel = uiFill(e, &canvas, "NextSongPanel");
+  uiText(e, &panel, "Heading", {0, 0}, {360, 364}, {600, 28}, "Next Songs", type::kSmall, palette::kWhite);
+  if (SongLibrary* library = e.service<SongLibrary>()) {
+    const auto [first, second] = levels::nextSongCells(song);
+    for (int j = 0; j < library->songCount(); ++j) {
+      const int slot = j == second && j != first ? 1 : 0;
+      common.Levels_Cell.push_back(&songCell(e, panel, library->song(j), slot, events, common));
+      common.Level_prices.push_back(library->song(j).price);
+    }
+  }
+
+  // The scenes show the song cells; the fixed slots stay hidden.
+  Object& slots = uiFill(e, &panel, "LevelSlots");
+  const int k = levels::levelOfScene(e.scenes().buildingName());
+  for (int slot = 0; slot < 2; ++slot) fixedSlot(e, slots, slot, k, events, common);
+  slots.setActive(false);
+  panel.setActive(false);
+  return panel;
+}
+
+}  // namespace kelvora::content
