@@ -24,10 +24,10 @@ bool unlocked(PrefsStore& prefs, int song) { return prefs.getInt(keys::indexed(k
 }  // namespace
 
 void Events::bindOperations(Bindings<Events>& b) {
-  // The switch button VibrationSetting(int) is bound under the name; the no-argument form that
-  // applies the stored state runs from the first-frame routine only.
+  // VibrationSetting is an overload pair: called with a switch value it is the switch button,
+  // without one it applies the stored state.
   b.op("SettingCheck", &Events::SettingCheck)
-      .op("VibrationSetting", static_cast<void (Events::*)(int)>(&Events::VibrationSetting))
+      .op("VibrationSetting", &Events::VibrationSetting, &Events::VibrationSetting)
       .op("MusicSetting", &Events::MusicSetting)
       .op("SoundSetting", &Events::SoundSetting)
       .op("SettingMusic", &Events::SettingMusic)

@@ -15,10 +15,14 @@
 #include "game/effects/move_particle.h"
 #include "game/effects/restart_kinemo.h"
 #include "game/effects/rotators.h"
+#include "game/menus/common.h"
 #include "game/menus/events.h"
 #include "game/menus/main_menu.h"
+#include "game/menus/pause_menu.h"
 #include "game/menus/prefs_delete.h"
 #include "game/menus/splash.h"
+#include "game/menus/tip_line.h"
+#include "game/menus/toast.h"
 #include "game/player/explosion.h"
 #include "game/player/followers.h"
 #include "game/player/player_controller.h"
@@ -50,7 +54,7 @@ void registerGameClasses() {
   registerAll<AudioManager, soundcontroller>();
   registerAll<BlendShapeMesh, BlinkController, ChangeColor, CurvedWorld, Test, FairyMeteorAddForceDemo, HairController,
               MoveParticle, RestartKinemo, RotateParticle, rotate, CompleteLightRotate>();
-  registerAll<Events, MainMenu, PrefsDelete, Splash>();
+  registerAll<Common, Events, MainMenu, PauseMenu, PrefsDelete, Splash, TipLine, Toast>();
   registerAll<Explosion, CameraController, FollowPlayer, PlayerController, PlayerMovement, SwipeManager>();
   registerAll<drop, LevelSongBinding, PlayerManager, Revive, TileManager>();
   Operations::setNotYetAvailable(kPendingTargets);

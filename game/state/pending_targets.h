@@ -7,10 +7,7 @@
 namespace kelvora {
 
 inline constexpr BoundName kPendingTargets[] = {
-    {"Events", "VideoBtn"},             // reward 2
-    {"Events", "ShowBanner"},           // Revive::YouareRevived, by name
     {"Shop", "VideoCharacter_Unlock"},  // reward 3
-    {"Common", "VIDEO_BUTTON_CHECK"},   // reward 6
 };
 
 }  // namespace kelvora
