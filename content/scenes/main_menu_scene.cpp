@@ -1,6 +1,6 @@
 #include <string>
 
-#include "content/music/song_library.h"
+#include "content/music/game_music.h"
 #include "content/scenes/audio_objects.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/ui_build.h"
@@ -57,7 +57,7 @@ void buildMainMenuScene(Engine& engine) {
   auto& scroll = list.add<ScrollView>();
   Object& content = engine.createObject("Content", &list);
   auto& contentRect = content.add<UiRect>();
-  SongLibrary* library = engine.service<SongLibrary>();
+  GameMusic* library = engine.service<GameMusic>();
   const int songs = library ? library->songCount() : 0;
   contentRect.size = {0, songs * kRowHeight};
   scroll.setContent(contentRect);
