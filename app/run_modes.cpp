@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/app_names.h"
 #include "app/session.h"
 #include "content/build_list.h"
 #include "content/music/song_export.h"
@@ -109,6 +110,7 @@ bool windowedMode(Session& session, const LaunchOptions& options) {
   if (options.width) windowOptions.width = options.width;
   if (options.height) windowOptions.height = options.height;
   windowOptions.fullscreen = options.fullscreen;
+  windowOptions.title = kWindowTitle;
   std::string why;
   std::unique_ptr<WindowedBackend> window = WindowedBackend::open(engine, windowOptions, why);
   if (!window) {

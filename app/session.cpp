@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <variant>
 
+#include "app/app_names.h"
 #include "game/ads/ads_dump.h"
 
 namespace kelvora::app {
@@ -26,11 +27,12 @@ nlohmann::json prefsSection(const PrefsStore& prefs) {
 }  // namespace
 
 Session::Session(const LaunchOptions& options)
-    : prefs(options.prefs.empty() ? PrefsStore::defaultPath() : std::filesystem::path(options.prefs)),
+    : prefs(options.prefs.empty() ? PrefsStore::defaultPath(kDataFolder) : std::filesystem::path(options.prefs)),
       runtime(servicesFor(options)),
       device(&runtime.engine),
       ads(runtime.engine, &device, options.ads) {
   Engine& e = runtime.engine;
+  device.setApplicationIdentifier(kApplicationIdentifier);
   e.provide<DeviceServices>(&device);
   e.addDumpSection("device", [this] { return device.dumpState(); });
   e.addDumpSection("ads", [&e] { return dumpAds(e); });

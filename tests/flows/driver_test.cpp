@@ -34,6 +34,7 @@ TEST(Driver, ScriptRoundTripWritesOneDumpLinePerDumpStep) {
   EXPECT_EQ(dumps[0]["statics"]["Events.VibStrength"], true);
   EXPECT_EQ(dumps[0]["statics"].size(), 39u);
   EXPECT_TRUE(dumps[0]["objects"].is_array());
+  EXPECT_EQ(dumps[0]["device"]["applicationIdentifier"], "com.kelvora.game");  // the app's name reaches the engine
   EXPECT_TRUE(dumps[0]["log"].is_array());
   // 3 + tap (2) + 0.5 s (30) + 1 frame
   EXPECT_EQ(dumps[1]["frame"], 36);
