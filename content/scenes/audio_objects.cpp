@@ -4,6 +4,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/core/engine.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/soundcontroller.h"
 
 namespace kelvora::content {
 
