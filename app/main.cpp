@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   Log::setEcho(!options.headless);
   Session session(options);
   if (!options.screenshot.empty()) return screenshotMode(session, inputs, options);
-  if (options.wantsWindow() && windowedMode(session, options)) return 0;
+  if (options.wantsWindow())
+    if (const auto exit = windowedMode(session, options)) return *exit;
   return headlessMode(session, inputs, options);
 }

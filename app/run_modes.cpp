@@ -11,6 +11,7 @@
 #include "engine/ads/ad_driver_steps.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
+#include "engine/core/wiring_error.h"
 #include "engine/platform/driver_script.h"
 #include "engine/platform/headless_backend.h"
 #include "engine/platform/screenshot.h"
@@ -32,10 +33,13 @@ int runScript(Session& session, RunInputs& inputs, const LaunchOptions& options,
   HeadlessBackend backend(engine, *inputs.dumpOut);
   installUiDriverSteps(backend.driver(), engine);
   installAdDriverSteps(backend.driver(), session.ads);
-  engine.startScene(options.scene);
   try {
+    engine.startScene(options.scene);
     backend.run(inputs.script);
   } catch (const ScriptError& e) {
+    engine.sync();
+    return launchError(e.what());
+  } catch (const WiringError& e) {
     engine.sync();
     return launchError(e.what());
   }
@@ -104,7 +108,7 @@ int screenshotMode(Session& session, RunInputs& inputs, const LaunchOptions& opt
   return runScript(session, inputs, options, shot.get());
 }
 
-bool windowedMode(Session& session, const LaunchOptions& options) {
+std::optional<int> windowedMode(Session& session, const LaunchOptions& options) {
   Engine& engine = session.engine();
   WindowedOptions windowOptions;
   if (options.width) windowOptions.width = options.width;
@@ -115,18 +119,23 @@ bool windowedMode(Session& session, const LaunchOptions& options) {
   std::unique_ptr<WindowedBackend> window = WindowedBackend::open(engine, windowOptions, why);
   if (!window) {
     std::fprintf(stderr, "kelvora: no window (%s); running headless\n", why.c_str());
-    return false;
+    return std::nullopt;
   }
   // The sound card pulls the mixer from here on; without one the game plays silent.
   AudioDevice sound(session.runtime.services.mixer());
   if (sound.open()) session.runtime.services.setOfflineAudio(false);
   session.device.setPlatformActions(true);
-  engine.startScene(options.scene);
-  window->run();
+  int exit = 0;
+  try {
+    engine.startScene(options.scene);
+    window->run();
+  } catch (const WiringError& e) {
+    exit = launchError(e.what());
+  }
   window.reset();
   sound.close();
   engine.sync();
-  return true;
+  return exit;
 }
 
 int headlessMode(Session& session, RunInputs& inputs, const LaunchOptions& options) {

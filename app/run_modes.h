@@ -1,6 +1,7 @@
 #pragma once
 // The ways the executable runs, one function each; main() parses the command line and picks
-// one. Exit codes: 0 done, 1 no screenshot could be taken, 2 a bad flag, script or scene.
+// one. Exit codes: 0 done, 1 no screenshot could be taken, 2 a bad flag, script or scene, or a
+// wiring fault found while running (WiringError: a missing service, content that does not load).
 //   exportSongMode   --export-song INDEX FILE.wav: renders one catalogue song and exits
 //   prepareRun       checks the script, the scene index and the dump file before the store opens
 //   screenshotMode   the frames (or the script) headless, then one picture drawn offscreen
@@ -30,9 +31,9 @@ int exportSongMode(const LaunchOptions& options);
 // An exit code when the launch stops here (the message is on standard error).
 std::optional<int> prepareRun(const LaunchOptions& options, RunInputs& inputs);
 int screenshotMode(Session& session, RunInputs& inputs, const LaunchOptions& options);
-// Plays in a window until it closes (true); false, with a line on standard error, when there
-// is no display, so the caller runs headless instead.
-bool windowedMode(Session& session, const LaunchOptions& options);
+// Plays in a window until it closes: 0, or 2 on a wiring fault (WiringError). Nothing, with a
+// line on standard error, when there is no display, so the caller runs headless instead.
+std::optional<int> windowedMode(Session& session, const LaunchOptions& options);
 int headlessMode(Session& session, RunInputs& inputs, const LaunchOptions& options);
 
 }  // namespace kelvora::app

@@ -80,5 +80,35 @@ TEST(TileTemplates, BadFilesAreRejectedWithTheirReason) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(TileTemplates, AFaultNamesTheLineItIsOn) {
+  const auto dir = std::filesystem::temp_directory_path() / "kelvora-tile-line-test";
+  std::filesystem::create_directories(dir);
+  const struct {
+    const char* text;
+    const char* where;  // "file:line: " and the start of the reason
+  } cases[] = {
+      {"{\n  \"cubes\": [\n    {\"x\": 0, \"z\": 5},\n    {\"x\": 0}\n  ]\n}", "tile_99.json:4: needs a number \"z\""},
+      {"{\n  \"cubes\": [\n    {\"x\": 0,\n     \"z\": \"far\"}\n  ]\n}", "tile_99.json:4: needs a number \"z\""},
+      {"{\"hurdles\": [],\n \"cubes\": [{\"x\": 0, \"z\": 5}],\n \"cues\": [{\"tag\": \"Jump\", \"z\": 5}]}",
+       "tile_99.json:3: unknown cue"},
+      {"{\n  \"length\": 20,\n  \"narrow\": [\n    {\"from\": 5, \"to\": 9,\n     \"left\": -3, \"right\": 1}]}",
+       "tile_99.json:4: a narrow stretch"},
+      {"{\n  \"name\": \"x\",\n  \"cubes\": [\n    {\"x\": 0, \"z\": 5}\n    {\"x\": 1, \"z\": 9}\n  ]\n}",
+       "tile_99.json:5: not valid JSON"},
+      {"{\"name\": 3}", "tile_99.json:1: \"name\" must be text"},
+  };
+  for (const auto& c : cases) {
+    const auto file = dir / "tile_99.json";
+    std::ofstream(file) << c.text;
+    try {
+      loadTileTemplate(file);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const TileTemplateError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos) << e.what();
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace kelvora::content
