@@ -1,6 +1,8 @@
 // Tile templates: the shipped files load, expand into fair tagged volumes, and bad files say why.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,7 +56,7 @@ TEST(TileTemplates, EveryCubeIsReachableAndItsRowCoversTheTrackWidth) {
 }
 
 TEST(TileTemplates, BadFilesAreRejectedWithTheirReason) {
-  const auto dir = std::filesystem::temp_directory_path() / "kelvora-tile-test";
+  const auto dir = std::filesystem::temp_directory_path() / ("kelvora-tile-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::pair<const char*, const char*> cases[] = {
       {"not json", "unknown"},
@@ -81,7 +83,7 @@ TEST(TileTemplates, BadFilesAreRejectedWithTheirReason) {
 }
 
 TEST(TileTemplates, AFaultNamesTheLineItIsOn) {
-  const auto dir = std::filesystem::temp_directory_path() / "kelvora-tile-line-test";
+  const auto dir = std::filesystem::temp_directory_path() / ("kelvora-tile-line-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const struct {
     const char* text;
