@@ -13,6 +13,7 @@
 
 #include <epoxy/gl.h>
 
+#include "content/scenes/world_bend.h"
 #include "engine/core/engine.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render/camera.h"
@@ -96,6 +97,7 @@ void buildLevel(Engine& engine, RenderServices& render) {
 void RenderLevelFrame(benchmark::State& state) {
   Engine engine;
   RenderServices render(engine);
+  render.world.bend = content::kWorldBend;
   buildLevel(engine, render);
   std::unique_ptr<Screenshot> shot;
   try {

@@ -27,7 +27,8 @@
 #include "game/effects/curved_world.h"
 #include "game/menus/events.h"
 #include "game/player/explosion.h"
-#include "game/player/followers.h"
+#include "game/player/camera_controller.h"
+#include "game/player/follow_player.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_movement.h"
 #include "game/player/swipe_manager.h"
@@ -57,14 +58,11 @@ constexpr Color kCyan{0.2f, 0.9f, 1.0f, 1.0f};
 constexpr Color kPink{1.0f, 0.3f, 0.75f, 1.0f};
 constexpr Color kPanel{0.05f, 0.04f, 0.12f, 0.92f};
 
+// Read once per process; a template that does not load fails the scene build (TileTemplateError).
 const std::vector<Template>& tileTemplates() {
   static const std::vector<Template> templates = [] {
     std::vector<Template> out;
-    try {
-      for (const auto& t : loadTileTemplates()) out.push_back(makeTileTemplate(t));
-    } catch (const TileTemplateError& e) {
-      Log::error(std::string("level: ") + e.what());
-    }
+    for (const auto& t : loadTileTemplates()) out.push_back(makeTileTemplate(t));
     return out;
   }();
   return templates;

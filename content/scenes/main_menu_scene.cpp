@@ -4,7 +4,7 @@
 // list's tabs 1000..1080, the list 156..988, the bottom bar 16..140.
 #include <string>
 
-#include "content/music/song_library.h"
+#include "content/music/game_music.h"
 #include "content/scenes/ads_objects.h"
 #include "content/scenes/audio_objects.h"
 #include "content/scenes/main_menu_ui.h"
@@ -58,7 +58,7 @@ void songList(Engine& e, Object& main, Events& events, MainMenu& menu) {
   Object& content = e.createObject("Content", &list);
   auto& contentRect = content.add<UiRect>();
   scroll.setContent(contentRect);
-  if (SongLibrary* library = e.service<SongLibrary>()) buildSongList(e, content, *library, events, menu);
+  if (GameMusic* library = e.service<GameMusic>()) buildSongList(e, content, *library, events, menu);
   scroll.layout();
 }
 

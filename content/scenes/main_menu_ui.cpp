@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/music/song_library.h"
+#include "content/music/game_music.h"
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/ui_build.h"
 #include "engine/core/engine.h"
@@ -54,7 +54,7 @@ std::string shownTag(const std::string& tag) {
   return out;
 }
 
-void buildSongList(Engine& e, Object& content, const SongLibrary& library, Events& events, MainMenu& menu) {
+void buildSongList(Engine& e, Object& content, const GameMusic& library, Events& events, MainMenu& menu) {
   const int songs = library.songCount();
   content.get<UiRect>()->size.y = songs * kSongCardPitch + 12;
   for (int i = 0; i < songs; ++i) {

@@ -8,7 +8,7 @@ class Engine;
 class Object;
 class Events;
 class MainMenu;
-class SongLibrary;
+class GameMusic;
 }
 
 namespace kelvora::content {
@@ -17,7 +17,7 @@ inline constexpr float kSongCardPitch = 140;  // pixels from card to card
 
 // Fills `content` (the list's scroll content) with the cards and wires the per-song lists of
 // `events` (playBtn, VidBtn, Level, Level_prices) and `menu` (PlayBtn, PauseBtn).
-void buildSongList(Engine& e, Object& content, const SongLibrary& library, Events& events, MainMenu& menu);
+void buildSongList(Engine& e, Object& content, const GameMusic& library, Events& events, MainMenu& menu);
 
 // "Christmas" for the tag "christmas": tags are shown capitalised.
 std::string shownTag(const std::string& tag);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/music/song_library.h"
+#include "content/music/game_music.h"
 #include "content/scenes/main_menu_ui.h"
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/ui_build.h"
@@ -125,7 +125,7 @@ Object& buildNextSongPanel(Engine& e, Object& canvas, Events& events, int song, 
 
   Object& panel = uiFill(e, &canvas, "NextSongPanel");
   uiText(e, &panel, "Heading", {0, 0}, {360, 364}, {600, 28}, "Next Songs", type::kSmall, palette::kWhite);
-  if (SongLibrary* library = e.service<SongLibrary>()) {
+  if (GameMusic* library = e.service<GameMusic>()) {
     const auto [first, second] = levels::nextSongCells(song);
     for (int j = 0; j < library->songCount(); ++j) {
       const int slot = j == second && j != first ? 1 : 0;

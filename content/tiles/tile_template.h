@@ -1,6 +1,6 @@
 #pragma once
 // Tile templates: the track segments a level is built from, one JSON file each in
-// content/tiles/ (tile_00.json is the plain segment). A file lists what stands on the
+// content/tiles/ (tile_00.json is the plain segment; $KELVORA_CONTENT_DIR/tiles when set). A file lists what stands on the
 // segment; the loader expands it into floor pieces and tagged trigger volumes:
 //   "cubes":   {"x", "z"}            a cube to break ("Obstacle"), with a "Combo_1" strip
 //                                    where the runner meets it and "Missed" strips beside it
@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/wiring_error.h"
 
 namespace kelvora::content {
 
@@ -41,15 +42,19 @@ struct TileTemplateData {
   std::vector<TileBox> boxes;  // in a stable order: floor, edges, hurdles, cubes, volumes
 };
 
-class TileTemplateError : public std::runtime_error {
+// A tile template that cannot be read, parsed or expanded: "file:line: what". A level cannot
+// be built without its track, so the scene build fails with it.
+class TileTemplateError : public WiringError {
  public:
-  using std::runtime_error::runtime_error;
+  using WiringError::WiringError;
 };
 
-// Reads and expands one file; throws TileTemplateError naming the file and the fault.
+// Reads and expands one file; throws TileTemplateError naming the file, the line and the fault.
 TileTemplateData loadTileTemplate(const std::filesystem::path& file);
-// Every tile_NN.json of a folder in index order; the default folder is content/tiles.
+// Every tile_NN.json of a folder in index order; the default folder is defaultTileFolder().
 std::vector<TileTemplateData> loadTileTemplates(const std::filesystem::path& folder = {});
+// $KELVORA_CONTENT_DIR/tiles when set, else content/tiles in the source tree.
+std::filesystem::path defaultTileFolder();
 
 // A template that builds the tile as an object tree: a root named after the tile, tagged
 // "Tile", with one child per box. Colliders and meshes are added where the engine has them.

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/engine_system.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
@@ -24,25 +25,6 @@
 #include "engine/input/input_state.h"
 
 namespace kelvora {
-
-// A subsystem that the frame calls at fixed points (physics world, UI pointer routing,
-// renderer). Systems are called by their order(), lowest first, and those of equal order in
-// the order they were added.
-class EngineSystem {
- public:
-  virtual ~EngineSystem() = default;
-  // Read once, when the system is added. 0 for most; see input_state.h for the producers of
-  // the first touch.
-  virtual int order() const { return 0; }
-  // After input is polled, before any component hook of the frame.
-  virtual void afterInput(Engine&) {}
-  // One fixed step of `dt` seconds of game time, after the components' onPhysicsStep.
-  virtual void physicsStep(Engine&, double dt) {}
-  // After onLateFrame and deferred destruction.
-  virtual void render(Engine&) {}
-  // Right after a scene switch has built and woken the new scene.
-  virtual void sceneLoaded(Engine&) {}
-};
 
 // A template: a function that builds a copy of some object (with its children and components).
 using Template = std::function<Object&(Engine&)>;

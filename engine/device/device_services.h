@@ -82,7 +82,7 @@ class DeviceServices {
   Engine* engine_ = nullptr;
   bool online_ = true;
   bool platformActions_ = false;
-  std::string applicationIdentifier_ = "com.kelvora.game";
+  std::string applicationIdentifier_;  // the app sets it
   std::vector<int> vibrations_;
   std::vector<ShareRequest> shares_;
   std::vector<std::string> openedUrls_;

@@ -379,14 +379,14 @@ const fs::path& PrefsStore::path() const {
   return impl_ ? impl_->path : none;
 }
 
-fs::path PrefsStore::defaultPath() {
-  if (char* folder = SDL_GetPrefPath("Kelvora", "Kelvora")) {
+fs::path PrefsStore::defaultPath(const std::string& appName) {
+  if (char* folder = SDL_GetPrefPath(appName.c_str(), appName.c_str())) {
     fs::path out = fs::path(folder) / kFileName;
     SDL_free(folder);
     return out;
   }
   const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : ".") / ".local" / "share" / "Kelvora" / kFileName;
+  return fs::path(home && *home ? home : ".") / ".local" / "share" / appName / kFileName;
 }
 
 }  // namespace kelvora

@@ -52,8 +52,8 @@ class PrefsStore {
   std::vector<Entry> entries() const;
   const std::filesystem::path& path() const;
 
-  // The per-user data folder's prefs.sqlite3.
-  static std::filesystem::path defaultPath();
+  // prefs.sqlite3 in the per-user data folder of the application called `appName`.
+  static std::filesystem::path defaultPath(const std::string& appName);
 
  private:
   struct Impl;

@@ -12,6 +12,7 @@
 #include "engine/render/shader_globals.h"
 #include "engine/render/shader_sources.h"
 #include "engine/render/ui_renderer.h"
+#include "engine/render/world_shader.h"
 #include "engine/particles/particle_emitter.h"
 
 namespace kelvora {
@@ -23,22 +24,28 @@ glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 // The light when a scene has none: from above, a little from the left and behind the camera.
 const glm::vec3 kDefaultLightDir = glm::normalize(glm::vec3(0.35f, -1.0f, 0.45f));
 
+std::string bendOf(const Engine& engine) {
+  const WorldShader* world = engine.service<WorldShader>();
+  return world ? world->bend : std::string();
+}
+
 }  // namespace
 
 Renderer::Renderer(Engine& engine)
     : engine_(engine),
-      world_("world", shaders::kWorldVertex, shaders::kWorldFragment),
-      particles_("particles", shaders::kParticleVertex, shaders::kParticleFragment),
+      world_("world", shaders::worldVertex(bendOf(engine)).c_str(), shaders::kWorldFragment),
+      particles_("particles", shaders::particleVertex(bendOf(engine)).c_str(), shaders::kParticleFragment),
       bright_("bloom bright pass", shaders::kFullscreenVertex, shaders::kBrightFragment),
       blur_("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment),
       composite_("bloom composite", shaders::kFullscreenVertex, shaders::kCompositeFragment) {
   auto& w = world_;
   wu_ = {w.uniform("uModelView"), w.uniform("uNormalMatrix"), w.uniform("uProjection"), w.uniform("uCurved"),
-         w.uniform("_Curvature"), w.uniform("_Distance"),     w.uniform("uColor"),      w.uniform("uEmission"),
-         w.uniform("uLit"),       w.uniform("uEdgeGlow"),     w.uniform("uShininess"),  w.uniform("uLightDir"),
-         w.uniform("uLightColor"), w.uniform("uAmbient"),     w.uniform("uFogColor"),   w.uniform("uFogDistance")};
-  pu_ = {particles_.uniform("uView"), particles_.uniform("uProjection"), particles_.uniform("_Curvature"),
-         particles_.uniform("_Distance")};
+         w.uniform("uColor"),      w.uniform("uEmission"),     w.uniform("uLit"),        w.uniform("uEdgeGlow"),
+         w.uniform("uShininess"),  w.uniform("uLightDir"),     w.uniform("uLightColor"), w.uniform("uAmbient"),
+         w.uniform("uFogColor"),   w.uniform("uFogDistance")};
+  pu_ = {particles_.uniform("uView"), particles_.uniform("uProjection")};
+  worldGlobals_ = GlobalUniforms(world_.id());
+  particleGlobals_ = GlobalUniforms(particles_.id());
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
@@ -206,11 +213,7 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
 
   world_.use();
   glUniformMatrix4fv(wu_.projection, 1, GL_FALSE, glm::value_ptr(projection));
-  const ShaderGlobals* globals = engine_.service<ShaderGlobals>();
-  const glm::vec4 curvature = globals ? globals->getVector("_Curvature") : glm::vec4(0.0f);
-  const float distance = globals ? globals->getFloat("_Distance") : 0.0f;
-  glUniform4fv(wu_.curvature, 1, glm::value_ptr(curvature));
-  glUniform1f(wu_.distance, distance);
+  if (const ShaderGlobals* globals = engine_.service<ShaderGlobals>()) worldGlobals_.upload(*globals);
   const glm::vec3 lightView = glm::normalize(glm::mat3(view) * lightDirWorld_);
   glUniform3fv(wu_.lightDir, 1, glm::value_ptr(lightView));
   glUniform3fv(wu_.lightColor, 1, glm::value_ptr(lightColor_));
@@ -301,10 +304,7 @@ void Renderer::drawParticles(const glm::mat4& view, const glm::mat4& projection)
   particles_.use();
   glUniformMatrix4fv(pu_.view, 1, GL_FALSE, glm::value_ptr(view));
   glUniformMatrix4fv(pu_.projection, 1, GL_FALSE, glm::value_ptr(projection));
-  const ShaderGlobals* globals = engine_.service<ShaderGlobals>();
-  const glm::vec4 curvature = globals ? globals->getVector("_Curvature") : glm::vec4(0.0f);
-  glUniform4fv(pu_.curvature, 1, glm::value_ptr(curvature));
-  glUniform1f(pu_.distance, globals ? globals->getFloat("_Distance") : 0.0f);
+  if (const ShaderGlobals* globals = engine_.service<ShaderGlobals>()) particleGlobals_.upload(*globals);
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   const size_t bytes = particleVertices_.size() * sizeof(float);

@@ -5,8 +5,10 @@
 // The 720x1280 reference layout is fitted into the output and centred; the bars stay black.
 //
 // Constructing one needs a current GL context and registers it with the engine as a system;
-// the windowed backend and the screenshot runner own one. It reads the MaterialLibrary and
-// ShaderGlobals services (RenderServices) when present. Start reading at drawFrame.
+// the windowed backend and the screenshot runner own one. It reads the MaterialLibrary,
+// ShaderGlobals and WorldShader services (RenderServices) when present: the world shader's
+// bend is built into the world and particle programs, and every shader global is uploaded to
+// both by name each frame. Start reading at drawFrame.
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/global_uniforms.h"
 #include "engine/render/gpu_mesh_cache.h"
 #include "engine/input/reference_viewport.h"
 
@@ -90,12 +93,13 @@ class Renderer : public EngineSystem {
 
   GlProgram world_, particles_, bright_, blur_, composite_;
   struct WorldUniforms {
-    GLint modelView, normalMatrix, projection, curved, curvature, distance, color, emission, lit, edgeGlow,
-        shininess, lightDir, lightColor, ambient, fogColor, fogDistance;
+    GLint modelView, normalMatrix, projection, curved, color, emission, lit, edgeGlow, shininess, lightDir,
+        lightColor, ambient, fogColor, fogDistance;
   } wu_{};
   struct ParticleUniforms {
-    GLint view, projection, curvature, distance;
+    GLint view, projection;
   } pu_{};
+  GlobalUniforms worldGlobals_, particleGlobals_;
   GpuMeshCache meshes_;
   std::unique_ptr<UiRenderer> ui_;
   GLuint emptyVao_ = 0;

@@ -2,20 +2,10 @@
 
 namespace kelvora::shaders {
 
-// The bend shared by the world and the particles. In view space, a vertex `d` units beyond
-// _Distance ahead of the camera moves sideways by (x + z) * d^2 and up by y * d^2, where
-// (x, y, z) is _Curvature. The curved world's phases drive z, so the track ahead swerves like
-// a road turning while the part under the camera stays straight. Zero curvature bends nothing.
-#define KELVORA_BEND                                                      \
-  "uniform vec4 _Curvature;\n"                                            \
-  "uniform float _Distance;\n"                                            \
-  "vec3 bend(vec3 viewPos) {\n"                                           \
-  "  float d = max(0.0, -viewPos.z - _Distance);\n"                       \
-  "  float d2 = d * d;\n"                                                 \
-  "  return viewPos + vec3((_Curvature.x + _Curvature.z) * d2, _Curvature.y * d2, 0.0);\n" \
-  "}\n"
+namespace {
 
-const char* const kWorldVertex = R"(#version 330 core
+// The world vertex shader up to the bend, then from it on.
+const char* const kWorldVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -26,7 +16,8 @@ uniform int uCurved;
 out vec3 vViewPos;
 out vec3 vNormal;
 out vec2 vUv;
-)" KELVORA_BEND R"(
+)";
+const char* const kWorldVertexMain = R"(
 void main() {
   vec3 viewPos = (uModelView * vec4(aPosition, 1.0)).xyz;
   if (uCurved == 1) viewPos = bend(viewPos);
@@ -36,6 +27,8 @@ void main() {
   gl_Position = uProjection * vec4(viewPos, 1.0);
 }
 )";
+
+}  // namespace
 
 const char* const kWorldFragment = R"(#version 330 core
 in vec3 vViewPos;
@@ -75,7 +68,9 @@ void main() {
 }
 )";
 
-const char* const kParticleVertex = R"(#version 330 core
+namespace {
+
+const char* const kParticleVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;  // world, the quad's corner already expanded
 layout(location = 1) in vec2 aCorner;    // -1..1 across the quad
 layout(location = 2) in vec4 aColor;
@@ -83,7 +78,8 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 out vec2 vCorner;
 out vec4 vColor;
-)" KELVORA_BEND R"(
+)";
+const char* const kParticleVertexMain = R"(
 void main() {
   vec3 viewPos = bend((uView * vec4(aPosition, 1.0)).xyz);
   vCorner = aCorner;
@@ -91,6 +87,18 @@ void main() {
   gl_Position = uProjection * vec4(viewPos, 1.0);
 }
 )";
+
+}  // namespace
+
+const char* const kNoBend = "vec3 bend(vec3 viewPos) { return viewPos; }\n";
+
+std::string worldVertex(std::string_view bend) {
+  return std::string(kWorldVertexHead) + std::string(bend.empty() ? kNoBend : bend) + kWorldVertexMain;
+}
+
+std::string particleVertex(std::string_view bend) {
+  return std::string(kParticleVertexHead) + std::string(bend.empty() ? kNoBend : bend) + kParticleVertexMain;
+}
 
 const char* const kParticleFragment = R"(#version 330 core
 in vec2 vCorner;

@@ -1,14 +1,21 @@
 #pragma once
 // GLSL 3.30 core sources of the renderer's programs (shader_sources.cpp):
-//   world      meshes: the curved-world bend, light, rim, neon edges, emission, distance fog
+//   world      meshes: the game's bend (WorldShader), light, rim, neon edges, emission, distance fog
 //   particles  camera-facing quads, additive, soft round falloff, bent like the world
 //   bright/blur/composite  the cheap bloom: bright pass, separable blur, add back
 //   ui         UI quads: built-in shapes, fill methods, font atlas glyphs
+#include <string>
+#include <string_view>
+
 namespace kelvora::shaders {
 
-extern const char* const kWorldVertex;
+// The identity bend: nothing moves.
+extern const char* const kNoBend;
+// The vertex shaders with `bend` (GLSL defining vec3 bend(vec3 viewPos)) in place; an empty
+// bend is kNoBend.
+std::string worldVertex(std::string_view bend);
+std::string particleVertex(std::string_view bend);
 extern const char* const kWorldFragment;
-extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kFullscreenVertex;
 extern const char* const kBrightFragment;

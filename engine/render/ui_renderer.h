@@ -13,7 +13,7 @@
 
 #include "engine/core/color.h"
 #include "engine/render/gl_program.h"
-#include "engine/ui/rect.h"
+#include "engine/core/rect.h"
 #include "engine/input/reference_viewport.h"
 #include "engine/ui/ui_tree.h"
 

@@ -11,7 +11,7 @@
 // parent. The object's own transform is applied last, so tweens move and scale UI elements:
 // localPosition.xy is added to the pivot point and localScale.xy scales the rect about it.
 #include "engine/core/component.h"
-#include "engine/ui/rect.h"
+#include "engine/core/rect.h"
 
 namespace kelvora {
 

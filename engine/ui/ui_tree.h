@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/ui/rect.h"
+#include "engine/core/rect.h"
 
 namespace kelvora {
 

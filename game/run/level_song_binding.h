@@ -8,7 +8,6 @@ namespace kelvora {
 
 class TileManager;
 
-
 class LevelSongBinding : public Component {
   KELVORA_COMPONENT(LevelSongBinding)
 

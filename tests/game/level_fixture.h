@@ -4,6 +4,8 @@
 // scene builder. The runner is moved by hand.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,8 +40,9 @@ struct TempPrefs {
   PrefsStore store;
   explicit TempPrefs(const std::string& name)
       : dir(std::filesystem::temp_directory_path() /
-            ("kelvora-" + name + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+            ("kelvora-" + name + "-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name())),
         store(dir / "prefs.sqlite3") {}
   ~TempPrefs() {
     std::error_code ec;
@@ -108,8 +111,10 @@ class LevelFixture : public ::testing::Test {
     return out;
   }
 
+  // Named after the process too: test runs of other checkouts on the machine share /tmp.
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("kelvora-level-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                              ("kelvora-level-" + std::to_string(::getpid()) + "-" +
+                               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   PrefsStore prefs{dir / "prefs.sqlite3"};
   Mixer mixer;
   Engine engine;

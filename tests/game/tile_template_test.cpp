@@ -1,6 +1,8 @@
 // Tile templates: the shipped files load, expand into fair tagged volumes, and bad files say why.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,7 +56,7 @@ TEST(TileTemplates, EveryCubeIsReachableAndItsRowCoversTheTrackWidth) {
 }
 
 TEST(TileTemplates, BadFilesAreRejectedWithTheirReason) {
-  const auto dir = std::filesystem::temp_directory_path() / "kelvora-tile-test";
+  const auto dir = std::filesystem::temp_directory_path() / ("kelvora-tile-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::pair<const char*, const char*> cases[] = {
       {"not json", "unknown"},
@@ -75,6 +77,36 @@ TEST(TileTemplates, BadFilesAreRejectedWithTheirReason) {
       const std::string what = e.what();
       EXPECT_NE(what.find("tile_99.json"), std::string::npos) << what;
       if (std::string(reason) != "unknown") EXPECT_NE(what.find(reason), std::string::npos) << what;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TileTemplates, AFaultNamesTheLineItIsOn) {
+  const auto dir = std::filesystem::temp_directory_path() / ("kelvora-tile-line-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const struct {
+    const char* text;
+    const char* where;  // "file:line: " and the start of the reason
+  } cases[] = {
+      {"{\n  \"cubes\": [\n    {\"x\": 0, \"z\": 5},\n    {\"x\": 0}\n  ]\n}", "tile_99.json:4: needs a number \"z\""},
+      {"{\n  \"cubes\": [\n    {\"x\": 0,\n     \"z\": \"far\"}\n  ]\n}", "tile_99.json:4: needs a number \"z\""},
+      {"{\"hurdles\": [],\n \"cubes\": [{\"x\": 0, \"z\": 5}],\n \"cues\": [{\"tag\": \"Jump\", \"z\": 5}]}",
+       "tile_99.json:3: unknown cue"},
+      {"{\n  \"length\": 20,\n  \"narrow\": [\n    {\"from\": 5, \"to\": 9,\n     \"left\": -3, \"right\": 1}]}",
+       "tile_99.json:4: a narrow stretch"},
+      {"{\n  \"name\": \"x\",\n  \"cubes\": [\n    {\"x\": 0, \"z\": 5}\n    {\"x\": 1, \"z\": 9}\n  ]\n}",
+       "tile_99.json:5: not valid JSON"},
+      {"{\"name\": 3}", "tile_99.json:1: \"name\" must be text"},
+  };
+  for (const auto& c : cases) {
+    const auto file = dir / "tile_99.json";
+    std::ofstream(file) << c.text;
+    try {
+      loadTileTemplate(file);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const TileTemplateError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos) << e.what();
     }
   }
   std::filesystem::remove_all(dir);

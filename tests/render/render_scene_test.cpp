@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "content/scenes/world_bend.h"
 #include "engine/core/engine.h"
 #include "engine/platform/gl_window.h"
 #include "engine/particles/particle_emitter.h"
@@ -44,6 +45,7 @@ class RenderTest : public ::testing::Test {
   static void TearDownTestSuite() { probe_.reset(); }
   void SetUp() override {
     if (!probe_) GTEST_SKIP() << "no GL context: " << reason_;
+    services.world.bend = content::kWorldBend;  // the game's curved world
     shot_ = std::make_unique<Screenshot>(engine, kW, kH);
     shot_->renderer().settings.bloom = false;  // exact colours for the pixel checks
   }

@@ -306,11 +306,11 @@ TEST_F(PrefsStoreFile, DefaultPathIsInThePerUserDataFolder) {
   const auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
   setenv("HOME", tmp.path().c_str(), 1);
   setenv("XDG_DATA_HOME", (tmp.path() / "data").c_str(), 1);
-  const fs::path fromSdl = PrefsStore::defaultPath();
+  const fs::path fromSdl = PrefsStore::defaultPath("Kelvora");
   // A data folder that cannot be created (its parent is a file) falls back to HOME.
   writeFile(tmp.file("blocker"), "x");
   setenv("XDG_DATA_HOME", (tmp.path() / "blocker" / "data").c_str(), 1);
-  const fs::path fallback = PrefsStore::defaultPath();
+  const fs::path fallback = PrefsStore::defaultPath("Kelvora");
   restore("XDG_DATA_HOME", xdg);
   restore("HOME", home);
   EXPECT_EQ(fromSdl, tmp.path() / "data" / "Kelvora" / "Kelvora" / "prefs.sqlite3");

@@ -1,4 +1,4 @@
-#include "game/player/followers.h"
+#include "game/player/track_follower.h"
 
 #include "engine/core/object.h"
 

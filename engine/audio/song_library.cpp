@@ -1,28 +1,18 @@
-#include "content/music/song_library.h"
+#include "engine/audio/song_library.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "content/music/composer.h"
-#include "content/music/effect_sounds.h"
 #include "engine/audio/synth_renderer.h"
 #include "engine/core/log.h"
 
 namespace kelvora {
 
-namespace {
-constexpr int kEffectCount = kBeatHitCount + 1;  // the beat hits, then the click
-constexpr int kClickEffect = kBeatHitCount;
-}  // namespace
-
-SongLibrary::SongLibrary(std::vector<SongInfo> songs, SongLibraryOptions options)
-    : songs_(std::move(songs)), options_(std::move(options)),
+SongLibrary::SongLibrary(std::vector<LibraryPiece> songs, std::vector<LibraryPiece> effects, SongLibraryOptions options)
+    : songs_(std::move(songs)), effects_(std::move(effects)), options_(std::move(options)),
       soundFont_(options_.soundFont.empty() ? SynthRenderer::defaultSoundFont() : options_.soundFont),
       cache_(options_.cacheFolder) {
-  for (int i = 0; i < kBeatHitCount; ++i) effects_.push_back(beatHitArrangement(i));
-  effects_.push_back(buttonClickArrangement());
-
-  slots_.resize(songs_.size() + kEffectCount);
+  slots_.resize(songs_.size() + effects_.size());
   for (int i = 0; i < static_cast<int>(slots_.size()); ++i) slots_[i].clip = freshClip(i);
 
   std::error_code ec;
@@ -50,22 +40,19 @@ SongLibrary::~SongLibrary() {
   for (Job& job : left) job.clip->finish();
 }
 
-const SongInfo& SongLibrary::song(int index) const {
+const LibraryPiece& SongLibrary::song(int index) const {
   if (index < 0 || index >= songCount())
     throw std::out_of_range("song index " + std::to_string(index) + " (0.." + std::to_string(songCount() - 1) + ")");
   return songs_[index];
 }
 
-std::shared_ptr<AudioClip> SongLibrary::freshClip(int slot) const {
-  if (slot < songCount()) return AudioClip::withLength(songs_[slot].title, songs_[slot].lengthSeconds);
-  const int effect = slot - songCount();
-  const std::string name = effect == kClickEffect ? "click" : "beat-" + std::to_string(effect);
-  return AudioClip::withLength(name, effects_[effect].lengthSeconds);
+const LibraryPiece& SongLibrary::piece(int slot) const {
+  return slot < songCount() ? songs_[slot] : effects_[slot - songCount()];
 }
 
-Arrangement SongLibrary::arrangementFor(int slot) const {
-  if (slot < songCount()) return Composer::compose(songs_[slot]);
-  return effects_[slot - songCount()];
+std::shared_ptr<AudioClip> SongLibrary::freshClip(int slot) const {
+  const LibraryPiece& p = piece(slot);
+  return AudioClip::withLength(p.name, p.lengthSeconds);
 }
 
 void SongLibrary::request(int slotIndex, bool urgent) {
@@ -146,22 +133,17 @@ void SongLibrary::cancelRender(int index) {
   slot.state = SlotState::Idle;
 }
 
-std::shared_ptr<AudioClip> SongLibrary::beatClip(int kind) {
-  if (kind < 0 || kind >= kBeatHitCount) throw std::out_of_range("beat clip " + std::to_string(kind) + " (0..2)");
+std::shared_ptr<AudioClip> SongLibrary::effectClip(int index) {
+  if (index < 0 || index >= effectCount())
+    throw std::out_of_range("effect " + std::to_string(index) + " (0.." + std::to_string(effectCount() - 1) + ")");
   std::lock_guard lock(mutex_);
-  request(effectSlot(kind), true);
-  return slots_[effectSlot(kind)].clip;
-}
-
-std::shared_ptr<AudioClip> SongLibrary::clickClip() {
-  std::lock_guard lock(mutex_);
-  request(effectSlot(kClickEffect), true);
-  return slots_[effectSlot(kClickEffect)].clip;
+  request(effectSlot(index), true);
+  return slots_[effectSlot(index)].clip;
 }
 
 void SongLibrary::prepareEffects() {
   std::lock_guard lock(mutex_);
-  for (int effect = kEffectCount - 1; effect >= 0; --effect) request(effectSlot(effect), true);
+  for (int effect = effectCount() - 1; effect >= 0; --effect) request(effectSlot(effect), true);
 }
 
 bool SongLibrary::waitUntilComplete(const std::shared_ptr<AudioClip>& clip,
@@ -218,9 +200,9 @@ void SongLibrary::runJob(SynthRenderer& renderer, const Job& job) {
     clip.finish();
     return;
   }
-  const Arrangement arrangement = arrangementFor(job.slot);
+  const Arrangement arrangement = piece(job.slot).arrange();
   const uint64_t key = RenderCache::keyFor(arrangement, soundFont_, clip.sampleRate());
-  if (options_.useCache && cache_.load(key, clip, job.cancel.get())) {
+  if (cached() && cache_.load(key, clip, job.cancel.get())) {
     ++cacheLoads_;
     return;
   }
@@ -238,7 +220,7 @@ void SongLibrary::runJob(SynthRenderer& renderer, const Job& job) {
     case SynthRenderer::Result::Done: {
       ++renders_;
       std::string error;
-      if (options_.useCache && !cache_.store(key, clip, error)) Log::error("audio: " + error);
+      if (cached() && !cache_.store(key, clip, error)) Log::error("audio: " + error);
       return;
     }
     case SynthRenderer::Result::Cancelled:

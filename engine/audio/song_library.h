@@ -1,7 +1,8 @@
 #pragma once
-// SongLibrary: the game's music and sound clips. It owns one clip per catalogue song —
-// made at once with the song's length, rendered only when first asked for — plus the
-// three beat hits and the button click. Renders run on at most two background threads
+// SongLibrary: rendered music and sound clips. It is given pieces — a name, a length and a
+// function that writes the arrangement — as songs (rendered only when first asked for) and
+// effects (short sounds, started ahead of the songs), and owns one clip per piece, made at
+// once with the piece's length. Renders run on at most two background threads
 // (each with its own synthesizer and loaded SoundFont) and stream into their clips, so
 // playback can start as soon as a clip is handed out. Finished renders go to the
 // RenderCache; a cached song loads from disk instead of rendering. The library cancels
@@ -12,22 +13,32 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/audio/arrangement.h"
-#include "engine/audio/render_cache.h"
-#include "content/music/song_catalogue.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/render_cache.h"
 
 namespace kelvora {
 
+// One piece the library renders: its clip's name and exact length, and its notes.
+struct LibraryPiece {
+  std::string name;
+  double lengthSeconds = 0;
+  // Writes the whole arrangement (lasting lengthSeconds); called on a render thread, once
+  // per render, so it must not touch the game's state.
+  std::function<Arrangement()> arrange;
+};
+
 struct SongLibraryOptions {
   std::filesystem::path soundFont;    // empty: SynthRenderer::defaultSoundFont()
-  std::filesystem::path cacheFolder;  // empty: RenderCache::defaultFolder()
-  bool useCache = true;
+  std::filesystem::path cacheFolder;  // where renders are kept; empty: no render cache
+  bool useCache = true;              // off, or no folder: every piece renders
   int renderThreads = 2;              // 1 or 2
   int residentSongs = 4;              // rendered songs (up to 63 MB each) kept while nothing plays them
 };
@@ -41,14 +52,13 @@ class SongLibrary {
     int cancelled = 0;
   };
 
-  explicit SongLibrary(std::vector<SongInfo> songs, SongLibraryOptions options = {});
+  SongLibrary(std::vector<LibraryPiece> songs, std::vector<LibraryPiece> effects, SongLibraryOptions options = {});
   ~SongLibrary();
   SongLibrary(const SongLibrary&) = delete;
   SongLibrary& operator=(const SongLibrary&) = delete;
 
   int songCount() const { return static_cast<int>(songs_.size()); }
-  const SongInfo& song(int index) const;  // throws std::out_of_range
-  double songLength(int index) const { return song(index).lengthSeconds; }
+  double songLength(int index) const { return song(index).lengthSeconds; }  // throws std::out_of_range
 
   // The clip of song `index`, for playback: starts its render (ahead of any prepareSong)
   // unless it is rendered or on its way. Playing it at once is fine: a source waits,
@@ -62,10 +72,10 @@ class SongLibrary {
   // stopped; the next songClip() starts over with a new clip.
   void cancelRender(int index);
 
-  // Beat hits 0 (kick), 1 (kick and clap), 2 (kick and crash); rendered on first use.
-  std::shared_ptr<AudioClip> beatClip(int kind);
-  std::shared_ptr<AudioClip> clickClip();
-  // Starts the beat hits and the click, ahead of any song.
+  int effectCount() const { return static_cast<int>(effects_.size()); }
+  // The clip of effect `index`, rendered on first use. Throws std::out_of_range.
+  std::shared_ptr<AudioClip> effectClip(int index);
+  // Starts every effect, ahead of any song.
   void prepareEffects();
 
   // Waits until `clip` is complete; false on time-out.
@@ -92,17 +102,19 @@ class SongLibrary {
     std::shared_ptr<std::atomic<bool>> cancel;
   };
 
+  const LibraryPiece& song(int index) const;  // throws std::out_of_range
+  const LibraryPiece& piece(int slot) const;
+  bool cached() const { return options_.useCache && !options_.cacheFolder.empty(); }
   int effectSlot(int effect) const { return songCount() + effect; }
   std::shared_ptr<AudioClip> freshClip(int slot) const;
-  Arrangement arrangementFor(int slot) const;
   // Queues slot's render (locked). Urgent jobs go to the front.
   void request(int slot, bool urgent);
   void trimResident();  // locked
   void work();
   void runJob(class SynthRenderer& renderer, const Job& job);
 
-  std::vector<SongInfo> songs_;
-  std::vector<Arrangement> effects_;
+  std::vector<LibraryPiece> songs_;
+  std::vector<LibraryPiece> effects_;
   SongLibraryOptions options_;
   std::filesystem::path soundFont_;
   bool soundFontFound_ = false;
