@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -27,6 +28,14 @@ class Collider;
   std::string_view className() const override { return #Name; }       \
                                                                        \
  private:
+
+// The every-frame hooks a component class overrides; the engine keeps one run list per hook
+// with only the components that have it (worked out by Object::add from the class itself).
+enum ComponentHook : unsigned {
+  HookFrame = 1u << 0,
+  HookPhysicsStep = 1u << 1,
+  HookLateFrame = 1u << 2,
+};
 
 class Component {
  public:
@@ -69,11 +78,11 @@ class Component {
   // --- delayed calls (count scaled game time) ---
   // Calls this component's bound operation `operation` after `seconds` of game time. The name
   // is checked here: one this class does not bind is a bind error (Operations::check).
-  void callLater(std::string operation, double seconds);
+  void callLater(std::string_view operation, double seconds);
   // Calls `fn` after `seconds` of game time; `name` is what cancelCall matches.
-  void callLater(std::string name, double seconds, std::function<void()> fn);
+  void callLater(std::string_view name, double seconds, std::function<void()> fn);
   // Calls the bound operation after `seconds`, then every `interval` seconds.
-  void callRepeating(std::string operation, double seconds, double interval);
+  void callRepeating(std::string_view operation, double seconds, double interval);
   void cancelCall(std::string_view name);
   void cancelAllCalls();
   bool isCallPending(std::string_view name) const;
@@ -81,7 +90,15 @@ class Component {
   // --- timed sequences ---
   // Runs the sequence at once up to its first wait. Sequences stop when this component is
   // destroyed or its object becomes inactive.
-  uint64_t startSequence(Sequence sequence, std::string name = {});
+  uint64_t startSequence(Sequence sequence, std::string_view name = {});
+  // A timer: behaves as a sequence `{ co_await waitSeconds(seconds); (this->*Fn)(); }` started
+  // now (same place in the sequence phase, stopped the same ways, never started on an inactive
+  // object) but makes no coroutine, so one may start every frame without allocating.
+  //   startTimer<&ChangeColor::colorChangeEnd>(0.2, "ColorChange");
+  template <auto Fn>
+  uint64_t startTimer(double seconds, std::string_view name = {}) {
+    return startTimerFn(seconds, &timerThunk<Fn>, name);
+  }
   void stopSequence(uint64_t sequenceId);
   void stopSequence(std::string_view name);
   void stopAllSequences();
@@ -92,6 +109,17 @@ class Component {
  private:
   friend class Object;
   friend class Engine;
+  friend class Scheduler;
+  template <auto Fn, class T>
+  static void timerThunkFor(Component& c, void (T::*)()) {
+    (static_cast<T&>(c).*Fn)();
+  }
+  template <auto Fn>
+  static void timerThunk(Component& c) {
+    timerThunkFor<Fn>(c, Fn);
+  }
+  uint64_t startTimerFn(double seconds, void (*fn)(Component&), std::string_view name);
+
   Object* object_ = nullptr;
   uint64_t id_ = 0;
   uint64_t seq_ = 0;  // creation order across the engine
@@ -101,6 +129,19 @@ class Component {
   bool started_ = false;     // onFirstFrame has run
   bool destroyed_ = false;
   bool joined_ = false;      // part of the engine's run list
+  unsigned hooks_ = HookFrame | HookPhysicsStep | HookLateFrame;  // ComponentHook bits
+  uint32_t firstCall_ = 0;   // the scheduler's list of this component's delayed calls (0: none)
 };
+
+// The ComponentHook bits of class T: a hook counts when T or a class between it and Component
+// overrides it.
+template <class T>
+constexpr unsigned hooksOf() {
+  unsigned hooks = 0;
+  if (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>) hooks |= HookFrame;
+  if (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>) hooks |= HookPhysicsStep;
+  if (!std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>) hooks |= HookLateFrame;
+  return hooks;
+}
 
 }  // namespace kelvora

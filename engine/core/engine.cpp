@@ -1,14 +1,47 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/log.h"
 
 namespace kelvora {
 
+namespace {
+
+// A LIFO of objects for walking a subtree: on the C++ stack up to kInline entries, spilling
+// to the heap only beyond, so walks of ordinary subtrees allocate nothing.
+class ObjectStack {
+ public:
+  bool empty() const { return size_ == 0 && spill_.empty(); }
+  void push(Object* o) {
+    if (size_ < kInline && spill_.empty())
+      inline_[size_++] = o;
+    else
+      spill_.push_back(o);
+  }
+  Object* pop() {
+    if (!spill_.empty()) {
+      Object* o = spill_.back();
+      spill_.pop_back();
+      return o;
+    }
+    return inline_[--size_];
+  }
+
+ private:
+  static constexpr size_t kInline = 256;
+  std::array<Object*, kInline> inline_;
+  size_t size_ = 0;
+  std::vector<Object*> spill_;
+};
+
+}  // namespace
+
 Engine::Engine() {
-  runList_.reserve(1024);
-  passScratch_.reserve(1024);
+  for (auto* list : {&runList_, &frameList_, &physicsList_, &lateList_, &passScratch_}) list->reserve(1024);
+  unstarted_.reserve(256);
+  moved_.reserve(256);
 }
 
 Engine::~Engine() {
@@ -26,7 +59,8 @@ Engine::~Engine() {
 //  2. Components that joined since the last frame get their first frame now, before any other
 //     hook of theirs, so their set-up (including a time-scale change) applies to this frame.
 //  3. Physics runs in fixed steps of game time for the time accrued, with trigger contacts
-//     delivered inside each step; zero steps while the time scale is 0.
+//     delivered inside each step; zero steps while the time scale is 0. Then the drawing
+//     poses of moving bodies are blended for the time left over (only drawing reads them).
 //  4. onFrame: the every-frame game logic, seeing this frame's physics results.
 //  5. Delayed calls and timed sequences, after onFrame, so a call scheduled "in 0 s" by onFrame
 //     runs in the same frame but after every component's onFrame.
@@ -57,14 +91,16 @@ void Engine::runFrame(double realSeconds) {
     time_.physicsAccumulator_ -= Time::kFixedStep;
     ++steps;
     time_.inPhysicsStep_ = true;
-    runPass([](Component& c) { c.onPhysicsStep(); });
+    for (EngineSystem* s : systems_) s->beforePhysicsStep(*this);
+    runPass(physicsList_, [](Component& c) { c.onPhysicsStep(); });
     for (EngineSystem* s : systems_) s->physicsStep(*this, Time::kFixedStep);
     time_.inPhysicsStep_ = false;
   }
   if (steps == 16) time_.physicsAccumulator_ = 0;
+  for (EngineSystem* s : systems_) s->afterPhysics(*this);
 
   // 4. every-frame hooks
-  runPass([](Component& c) { c.onFrame(); });
+  runPass(frameList_, [](Component& c) { c.onFrame(); });
 
   // 5. delayed calls, timed sequences, delayed destruction
   scheduler_.runDue(time_);
@@ -76,7 +112,7 @@ void Engine::runFrame(double realSeconds) {
   }
 
   // 6. late hooks
-  runPass([](Component& c) { c.onLateFrame(); });
+  runPass(lateList_, [](Component& c) { c.onLateFrame(); });
 
   // 7. deferred destruction
   destroyPending();
@@ -89,10 +125,10 @@ void Engine::runFrame(double realSeconds) {
 }
 
 template <class Hook>
-void Engine::runPass(Hook hook) {
+void Engine::runPass(const std::vector<Component*>& list, Hook hook) {
   // Iterate over a snapshot: components created during the pass join at the next frame,
   // components destroyed during it are skipped from then on.
-  passScratch_.assign(runList_.begin(), runList_.end());
+  passScratch_.assign(list.begin(), list.end());
   for (Component* c : passScratch_)
     if (c->started_ && c->isActiveAndEnabled()) hook(*c);
 }
@@ -101,22 +137,32 @@ void Engine::mergeNewComponents() {
   if (newComponents_.empty()) return;
   for (Component* c : newComponents_) {
     if (c->destroyed_) continue;
-    auto pos = std::upper_bound(runList_.begin(), runList_.end(), c, [](Component* a, Component* b) {
-      const int oa = a->runOrder(), ob = b->runOrder();
-      return oa != ob ? oa < ob : a->seq_ < b->seq_;
-    });
-    runList_.insert(pos, c);
+    const int order = c->runOrder();
+    auto insert = [c, order](std::vector<Component*>& list) {
+      auto pos = std::upper_bound(list.begin(), list.end(), c, [order](Component* a, Component* b) {
+        const int ob = b->runOrder();
+        return order != ob ? order < ob : a->seq_ < b->seq_;
+      });
+      list.insert(pos, c);
+    };
+    insert(runList_);
+    if (c->hooks_ & HookFrame) insert(frameList_);
+    if (c->hooks_ & HookPhysicsStep) insert(physicsList_);
+    if (c->hooks_ & HookLateFrame) insert(lateList_);
+    if (!c->started_) insert(unstarted_);
   }
   newComponents_.clear();
 }
 
 void Engine::runFirstFrames() {
-  passScratch_.assign(runList_.begin(), runList_.end());
+  if (unstarted_.empty()) return;
+  passScratch_.assign(unstarted_.begin(), unstarted_.end());
   for (Component* c : passScratch_)
     if (!c->started_ && c->isActiveAndEnabled()) {
       c->started_ = true;
       c->onFirstFrame();
     }
+  std::erase_if(unstarted_, [](Component* c) { return c->started_ || c->destroyed_; });
 }
 
 void Engine::join(Component& c) {
@@ -147,10 +193,10 @@ void Engine::onActivationChanged(Object& object, bool wasActive) {
   if (!object.awake_ || object.staged_) return;
   const bool nowActive = object.activeInHierarchy();
   if (wasActive == nowActive) return;
-  std::vector<Object*> stack{&object};
+  ObjectStack stack;
+  stack.push(&object);
   while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
+    Object* o = stack.pop();
     // Below the object that changed, children whose own flag is off were and stay inactive.
     if (o->destroyed_ || (o != &object && !o->activeSelf_)) continue;
     if (nowActive) {
@@ -164,7 +210,7 @@ void Engine::onActivationChanged(Object& object, bool wasActive) {
         scheduler_.stopAll(*c);  // sequences stop with their object; delayed calls go on
       }
     }
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push(*it);
   }
 }
 
@@ -192,6 +238,7 @@ Object& Engine::createObject(std::string name, Object* parent) {
   byId_[o.id_] = &o;
   if (parent) {
     o.parent_ = parent;
+    o.activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(&o);
   }
   if (batchDepth_ > 0)
@@ -222,16 +269,16 @@ Object& Engine::instantiate(const Template& tmpl, Object* parent) {
 
 void Engine::destroy(Object& object) {
   if (object.destroyed_) return;
-  std::vector<Object*> stack{&object};
+  ObjectStack stack;
+  stack.push(&object);
   while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
+    Object* o = stack.pop();
     o->destroyed_ = true;
     for (auto& c : o->components_) {
       c->destroyed_ = true;
       scheduler_.forget(*c);
     }
-    for (Object* child : o->children_) stack.push_back(child);
+    for (Object* child : o->children_) stack.push(child);
   }
   pendingDestroy_ = true;
 }
@@ -284,8 +331,9 @@ void Engine::destroyPending() {
     for (Object* o : dying) finalDestroy(*o);
 
     auto isGone = [](Component* c) { return c->destroyed_; };
-    std::erase_if(runList_, isGone);
-    std::erase_if(newComponents_, isGone);
+    for (auto* list : {&runList_, &frameList_, &physicsList_, &lateList_, &unstarted_, &newComponents_})
+      std::erase_if(*list, isGone);
+    std::erase_if(moved_, [](Object* o) { return o->destroyed_; });
     for (auto [o, c] : dyingComponents)
       std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     for (Object* o : dying) {
@@ -295,6 +343,17 @@ void Engine::destroyPending() {
     std::erase_if(batch_, [](Object* o) { return o->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
   }
+}
+
+void Engine::listMoved(Object& object) {
+  object.listedAsMoved_ = true;
+  moved_.push_back(&object);
+}
+
+void Engine::takeMovedObjects(std::vector<Object*>& out) {
+  for (Object* o : moved_) o->listedAsMoved_ = false;
+  out.clear();
+  out.swap(moved_);
 }
 
 Object* Engine::findObjectById(uint64_t id) const {

@@ -100,6 +100,12 @@ class Engine {
   }
   size_t objectCount() const { return objects_.size(); }
 
+  // Objects that report their moves (Object::setReportsMoves) whose world transform changed
+  // since the last call, each once, in the order they first moved; swapped into `out` (its
+  // old contents dropped). The caller should read each one's transform, which makes the next
+  // change list it again.
+  void takeMovedObjects(std::vector<Object*>& out);
+
   // --- application state ---
   void setAppPaused(bool paused);
   void setAppFocused(bool focused);
@@ -132,12 +138,13 @@ class Engine {
 
   void wake(Object& object);           // onCreate/onEnable for components now live
   void onActivationChanged(Object& object, bool wasActive);
+  void listMoved(Object& object);
   void componentEnabledChanged(Component& c, bool wasLive);
   void join(Component& c);              // adds to the run list (at the next frame's start)
   void mergeNewComponents();
   void runFirstFrames();
   template <class Hook>
-  void runPass(Hook hook);
+  void runPass(const std::vector<Component*>& list, Hook hook);
   void destroyPending();
   void finalDestroy(Object& object);
   void applySceneSwitch();
@@ -158,9 +165,13 @@ class Engine {
   bool buildingStaged_ = false;
   std::vector<Object*> batch_;
 
-  std::vector<Component*> runList_;  // sorted by (runOrder, creation order)
+  // Run lists, each sorted by (runOrder, creation order): every joined component, and those
+  // of them that have each every-frame hook or are still waiting for their first frame.
+  std::vector<Component*> runList_;
+  std::vector<Component*> frameList_, physicsList_, lateList_, unstarted_;
   std::vector<Component*> newComponents_;
   std::vector<Component*> passScratch_;
+  std::vector<Object*> moved_;  // see takeMovedObjects
   bool pendingDestroy_ = false;
   bool quitRequested_ = false;
 

@@ -15,8 +15,12 @@ class EngineSystem {
   virtual int order() const { return 0; }
   // After input is polled, before any component hook of the frame.
   virtual void afterInput(Engine&) {}
+  // Before each fixed step, ahead of the components' onPhysicsStep.
+  virtual void beforePhysicsStep(Engine&) {}
   // One fixed step of `dt` seconds of game time, after the components' onPhysicsStep.
   virtual void physicsStep(Engine&, double dt) {}
+  // Once a frame after its physics steps (none or several), before onFrame.
+  virtual void afterPhysics(Engine&) {}
   // After onLateFrame and deferred destruction.
   virtual void render(Engine&) {}
   // Right after a scene switch has built and woken the new scene.

@@ -6,51 +6,89 @@
 
 namespace kelvora {
 
-bool Object::activeInHierarchy() const {
-  for (const Object* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
-}
-
 void Object::setActive(bool active) {
   if (activeSelf_ == active) return;
-  const bool wasActive = activeInHierarchy();
+  const bool wasActive = activeInHierarchy_;
   activeSelf_ = active;
+  updateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
   engine_->onActivationChanged(*this, wasActive);
+}
+
+void Object::updateActiveInHierarchy(bool parentActive) {
+  const bool now = activeSelf_ && parentActive;
+  if (now == activeInHierarchy_) return;  // the subtree below already agrees
+  activeInHierarchy_ = now;
+  for (Object* c : children_) c->updateActiveInHierarchy(now);
 }
 
 void Object::setLocalEulerDegrees(const glm::vec3& degrees) {
   localRotation_ = glm::quat(glm::radians(degrees));
+  transformChanged();
 }
 
-glm::mat4 Object::worldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->worldMatrix() * local : local;
+void Object::refreshWorld() const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_) {
+    const World& p = parent_->world();
+    world_.matrix = p.matrix * local;
+    world_.position = glm::vec3(p.matrix * glm::vec4(localPosition_, 1.0f));
+    world_.rotation = p.rotation * localRotation_;
+    world_.scale = p.scale * localScale_;
+  } else {
+    world_.matrix = local;
+    world_.position = localPosition_;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+  }
+  worldStale_ = false;
 }
 
-glm::vec3 Object::position() const {
-  return parent_ ? glm::vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+void Object::transformChanged() { markStale(); }
+
+void Object::markStale() {
+  if (reportsMoves_ && !listedAsMoved_) engine_->listMoved(*this);
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (Object* c : children_) c->markStale();
 }
 
-glm::quat Object::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+void Object::setReportsMoves(bool on) {
+  reportsMoves_ = on;
+  // A stale object may have changed unseen: it counts as moved.
+  if (on && worldStale_ && !listedAsMoved_) engine_->listMoved(*this);
 }
 
-glm::vec3 Object::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+void Object::setDrawShift(const glm::mat4& shift, const glm::mat4& at, long long frame) {
+  drawShift_ = shift;
+  drawShiftAt_ = at;
+  drawShiftFrame_ = frame;
+}
+
+const glm::mat4* Object::drawShift() const {
+  const long long frame = engine_->time().frameCount();
+  for (const Object* o = this; o; o = o->parent_)
+    if (o->drawShiftFrame_ == frame && o->worldMatrix() == o->drawShiftAt_) return &o->drawShift_;
+  return nullptr;
+}
+
+glm::mat4 Object::drawMatrix() const {
+  const glm::mat4* shift = drawShift();
+  return shift ? *shift * worldMatrix() : worldMatrix();
 }
 
 void Object::setPosition(const glm::vec3& world) {
   if (!parent_) {
     localPosition_ = world;
-    return;
+  } else {
+    localPosition_ = glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f));
   }
-  localPosition_ = glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f));
+  transformChanged();
 }
 
 void Object::setRotation(const glm::quat& world) {
   localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+  transformChanged();
 }
 
 void Object::setParent(Object* parent, bool keepWorld) {
@@ -60,16 +98,19 @@ void Object::setParent(Object* parent, bool keepWorld) {
   const glm::vec3 worldPos = position();
   const glm::quat worldRot = rotation();
   const glm::vec3 worldScale = lossyScale();
-  const bool wasActive = activeInHierarchy();
+  const bool wasActive = activeInHierarchy_;
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  transformChanged();
   if (keepWorld) {
     setPosition(worldPos);
     setRotation(worldRot);
     localScale_ = parent_ ? worldScale / parent_->lossyScale() : worldScale;
+    transformChanged();
   }
-  if (wasActive != activeInHierarchy()) engine_->onActivationChanged(*this, wasActive);
+  updateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+  if (wasActive != activeInHierarchy_) engine_->onActivationChanged(*this, wasActive);
 }
 
 Object* Object::find(std::string_view path) const {

@@ -4,7 +4,13 @@
 // live as long as its scene, and ObjectRef for anything that may be destroyed earlier.
 //
 // Transform: local position, rotation and scale relative to the parent; world values are
-// derived. Children keep the order in which they were attached ("children by position").
+// derived and cached: a setter marks the object and everything below it stale, and the world
+// values are worked out again when next asked for. Children keep the order in which they were
+// attached ("children by position").
+//
+// Drawing may show an object a little off its game position (motion smoothed between physics
+// steps, engine/physics/draw_smoothing.h): drawMatrix() is what the renderer draws, worldMatrix()
+// what game code, physics and the dump read.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,9 +43,9 @@ class Object {
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool hasTag(std::string_view tag) const { return tag_ == tag; }
 
-  // Own flag, and the effective state through every parent.
+  // Own flag, and the effective state through every parent (kept up to date, not walked).
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
   // Marked for destruction at the end of this frame (or already gone from every pass).
   bool isDestroyed() const { return destroyed_; }
@@ -48,21 +54,47 @@ class Object {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void setLocalRotation(const glm::quat& r) { localRotation_ = r; }
-  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    transformChanged();
+  }
+  void setLocalRotation(const glm::quat& r) {
+    localRotation_ = r;
+    transformChanged();
+  }
+  void setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    transformChanged();
+  }
   void setLocalEulerDegrees(const glm::vec3& degrees);
 
-  glm::mat4 worldMatrix() const;
-  glm::vec3 position() const;
-  glm::quat rotation() const;
-  glm::vec3 lossyScale() const;
+  const glm::mat4& worldMatrix() const { return world().matrix; }
+  glm::vec3 position() const { return world().position; }
+  glm::quat rotation() const { return world().rotation; }
+  glm::vec3 lossyScale() const { return world().scale; }
   void setPosition(const glm::vec3& world);
   void setRotation(const glm::quat& world);
   void translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+
+  // --- drawing ---
+  // A world-space shift that drawing applies to this object and everything below it, for the
+  // current frame only (frame `frame` of the engine's clock); game state never sees it. The
+  // shift is taken as valid only while the object's world matrix is still `at`, so an object
+  // moved after the shift was worked out is drawn where it is.
+  void setDrawShift(const glm::mat4& shift, const glm::mat4& at, long long frame);
+  // The shift drawing applies to this object now: the nearest valid one of this frame on this
+  // object or above it; null when it is drawn where it is.
+  const glm::mat4* drawShift() const;
+  // The world matrix as drawn: drawShift() applied to worldMatrix().
+  glm::mat4 drawMatrix() const;
+
+  // --- moves, for systems that follow transforms ---
+  // While on, every change of this object's world transform (its own setters or a parent's)
+  // puts it once on the engine's list of moved objects (Engine::takeMovedObjects).
+  void setReportsMoves(bool on);
 
   // --- hierarchy ---
   Object* parent() const { return parent_; }
@@ -84,6 +116,7 @@ class Object {
     Operations::registerClass<T>();
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    static_cast<Component&>(ref).hooks_ = hooksOf<T>();
     attach(std::move(owned));
     return ref;
   }
@@ -123,12 +156,32 @@ class Object {
   void attach(std::unique_ptr<Component> component);
   const Object* root_() const;
 
+  // The world values, worked out from the parent's when stale.
+  struct World {
+    glm::mat4 matrix{1.0f};
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+  };
+  const World& world() const {
+    if (worldStale_) refreshWorld();
+    return world_;
+  }
+  void refreshWorld() const;
+  // Marks this object and its subtree stale. A stale object's subtree is stale too (a clean
+  // child needs a clean parent), so the walk stops at objects already stale.
+  void transformChanged();
+  void markStale();
+  // Sets the cached active-in-hierarchy flag below a parent whose effective state is `parentActive`.
+  void updateActiveInHierarchy(bool parentActive);
+
   Engine* engine_ = nullptr;
   uint64_t id_ = 0;
   uint64_t seq_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool persistent_ = false;
   bool staged_ = false;  // built for a background load, not yet part of the running scene
@@ -136,6 +189,13 @@ class Object {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  mutable World world_;
+  mutable bool worldStale_ = true;
+  bool reportsMoves_ = false;
+  bool listedAsMoved_ = false;  // on the engine's moved list now
+  long long drawShiftFrame_ = -1;
+  glm::mat4 drawShift_{1.0f};
+  glm::mat4 drawShiftAt_{1.0f};
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -7,94 +7,132 @@
 
 namespace kelvora {
 
+Scheduler::Scheduler() {
+  freeSlots_.reserve(256);
+  queue_.reserve(256);
+  dueScratch_.reserve(256);
+  // A timed effect may start one sequence a frame for seconds on end.
+  sequences_.reserve(1024);
+}
+
 Scheduler::~Scheduler() {
-  while (!calls_.empty()) {
-    delete calls_.top();
-    calls_.pop();
-  }
   for (auto& r : sequences_)
     if (r.handle) r.handle.destroy();
 }
 
-void Scheduler::callLater(Component& owner, std::string name, double dueGameTime, double interval,
+// --- delayed calls ---
+
+bool Scheduler::later(uint32_t a, uint32_t b) const {
+  const Call& x = slot(a);
+  const Call& y = slot(b);
+  return x.due != y.due ? x.due > y.due : x.order > y.order;
+}
+
+void Scheduler::link(Component& owner, uint32_t id) {
+  Call& c = slot(id);
+  c.owner = &owner;
+  c.prevOfOwner = 0;
+  c.nextOfOwner = owner.firstCall_;
+  if (owner.firstCall_) slot(owner.firstCall_).prevOfOwner = id;
+  owner.firstCall_ = id;
+}
+
+void Scheduler::unlink(uint32_t id) {
+  Call& c = slot(id);
+  if (c.prevOfOwner)
+    slot(c.prevOfOwner).nextOfOwner = c.nextOfOwner;
+  else
+    c.owner->firstCall_ = c.nextOfOwner;
+  if (c.nextOfOwner) slot(c.nextOfOwner).prevOfOwner = c.prevOfOwner;
+  c.prevOfOwner = c.nextOfOwner = 0;
+}
+
+void Scheduler::callLater(Component& owner, std::string_view name, double dueGameTime, double interval,
                           std::function<void()> fn) {
-  auto* c = new Call{dueGameTime, nextCallOrder_++, owner.id(), &owner, std::move(name), interval, std::move(fn)};
-  calls_.push(c);
-  callsByOwner_[&owner].insert(c);
+  uint32_t id;
+  if (!freeSlots_.empty()) {
+    id = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    calls_.emplace_back();
+    id = static_cast<uint32_t>(calls_.size());
+  }
+  Call& c = slot(id);
+  c.due = dueGameTime;
+  c.order = nextCallOrder_++;
+  c.name.assign(name);  // keeps the slot's buffer
+  c.interval = interval;
+  c.fn = std::move(fn);
+  c.cancelled = false;
+  link(owner, id);
+  queue_.push_back(id);
+  std::push_heap(queue_.begin(), queue_.end(), [this](uint32_t a, uint32_t b) { return later(a, b); });
   ++liveCalls_;
 }
 
-void Scheduler::cancelCall(const Component& owner, std::string_view name) {
-  auto it = callsByOwner_.find(&owner);
-  if (it == callsByOwner_.end()) return;
-  for (auto c = it->second.begin(); c != it->second.end();) {
-    if ((*c)->name == name) {
-      (*c)->cancelled = true;
-      --liveCalls_;
-      c = it->second.erase(c);
-    } else {
-      ++c;
-    }
-  }
-  if (it->second.empty()) callsByOwner_.erase(it);
+// Takes a pending call off its owner's list; its slot stays queued until it falls due.
+void Scheduler::cancel(uint32_t id) {
+  Call& c = slot(id);
+  if (c.cancelled) return;
+  unlink(id);
+  c.cancelled = true;
+  --liveCalls_;
 }
 
-void Scheduler::cancelAllCalls(const Component& owner) {
-  auto it = callsByOwner_.find(&owner);
-  if (it == callsByOwner_.end()) return;
-  for (Call* c : it->second) {
-    c->cancelled = true;
-    --liveCalls_;
+void Scheduler::cancelCall(Component& owner, std::string_view name) {
+  for (uint32_t id = owner.firstCall_; id;) {
+    const uint32_t next = slot(id).nextOfOwner;
+    if (slot(id).name == name) cancel(id);
+    id = next;
   }
-  callsByOwner_.erase(it);
+}
+
+void Scheduler::cancelAllCalls(Component& owner) {
+  while (owner.firstCall_) cancel(owner.firstCall_);
 }
 
 bool Scheduler::isCallPending(const Component& owner, std::string_view name) const {
-  auto it = callsByOwner_.find(&owner);
-  if (it == callsByOwner_.end()) return false;
-  for (const Call* c : it->second)
-    if (c->name == name) return true;
+  for (uint32_t id = owner.firstCall_; id; id = slot(id).nextOfOwner)
+    if (slot(id).name == name) return true;
   return false;
 }
 
-void Scheduler::releaseCall(Call* c) {
-  if (!c->cancelled) {
-    auto it = callsByOwner_.find(c->owner);
-    if (it != callsByOwner_.end()) {
-      it->second.erase(c);
-      if (it->second.empty()) callsByOwner_.erase(it);
-    }
-    --liveCalls_;
-  }
-  delete c;
+void Scheduler::release(uint32_t id) {
+  cancel(id);
+  Call& c = slot(id);
+  c.fn = nullptr;  // lets go of what it captured
+  c.owner = nullptr;
+  freeSlots_.push_back(id);
 }
 
+// --- sequences and timers ---
+
 void Scheduler::arm(Running& r, const Time& time) {
-  auto& p = r.handle.promise();
+  const auto& p = r.handle.promise();
+  r.clock = p.clock;
   switch (p.clock) {
-    case WaitClock::Scaled: p.deadline = time.gameTime() + p.seconds; break;
-    case WaitClock::Real: p.deadline = time.realTime() + p.seconds; break;
+    case WaitClock::Scaled: r.deadline = time.gameTime() + p.seconds; break;
+    case WaitClock::Real: r.deadline = time.realTime() + p.seconds; break;
     case WaitClock::NextFrame:
-    case WaitClock::None: p.frame = time.frameCount(); break;
+    case WaitClock::None: r.frame = time.frameCount(); break;
   }
 }
 
 bool Scheduler::ready(const Running& r, const Time& time) const {
-  const auto& p = r.handle.promise();
-  switch (p.clock) {
-    case WaitClock::Scaled: return time.gameTime() >= p.deadline;
-    case WaitClock::Real: return time.realTime() >= p.deadline;
+  switch (r.clock) {
+    case WaitClock::Scaled: return time.gameTime() >= r.deadline;
+    case WaitClock::Real: return time.realTime() >= r.deadline;
     case WaitClock::NextFrame:
-    case WaitClock::None: return time.frameCount() > p.frame;
+    case WaitClock::None: return time.frameCount() > r.frame;
   }
   return true;
 }
 
-uint64_t Scheduler::start(Component& owner, Sequence sequence, std::string name, const Time& time) {
+uint64_t Scheduler::start(Component& owner, Sequence sequence, std::string_view name, const Time& time) {
   Sequence::Handle h = sequence.release();
   if (!h) return 0;
   const uint64_t id = nextSequenceId_++;
-  sequences_.push_back(Running{id, &owner, std::move(name), h});
+  sequences_.push_back(Running{id, &owner, std::string(name), h});
   // Run at once up to the first wait; look the entry up again afterwards, the body may have
   // started other sequences (growing the vector) or stopped this one.
   Sequence::Handle outer = std::exchange(running_, h);
@@ -113,6 +151,17 @@ uint64_t Scheduler::start(Component& owner, Sequence sequence, std::string name,
   return id;
 }
 
+uint64_t Scheduler::startTimer(Component& owner, double seconds, TimerFn fn, std::string_view name,
+                               const Time& time) {
+  const uint64_t id = nextSequenceId_++;
+  Running& r = sequences_.emplace_back(Running{id, &owner, {}, {}});
+  r.name.assign(name);
+  r.timer = fn;
+  r.clock = WaitClock::Scaled;
+  r.deadline = time.gameTime() + seconds;
+  return id;
+}
+
 void Scheduler::stop(uint64_t sequenceId) {
   for (auto& r : sequences_)
     if (r.id == sequenceId) r.stopped = true;
@@ -127,12 +176,13 @@ void Scheduler::stop(const Component& owner, std::string_view name) {
 }
 
 void Scheduler::stopAll(const Component& owner) {
+  bool any = false;
   for (auto& r : sequences_)
-    if (r.owner == &owner) r.stopped = true;
-  sweep();
+    if (r.owner == &owner) any = r.stopped = true;
+  if (any) sweep();
 }
 
-void Scheduler::forget(const Component& owner) {
+void Scheduler::forget(Component& owner) {
   cancelAllCalls(owner);
   stopAll(owner);
 }
@@ -157,27 +207,40 @@ void Scheduler::runDue(const Time& time) {
 
   // Delayed calls: everything due now that existed when the phase began, in due order.
   const uint64_t orderAtStart = nextCallOrder_;
+  auto cmp = [this](uint32_t a, uint32_t b) { return later(a, b); };
   dueScratch_.clear();
-  while (!calls_.empty() && calls_.top()->due <= time.gameTime() && calls_.top()->order < orderAtStart) {
-    dueScratch_.push_back(calls_.top());
-    calls_.pop();
+  while (!queue_.empty() && slot(queue_.front()).due <= time.gameTime() && slot(queue_.front()).order < orderAtStart) {
+    std::pop_heap(queue_.begin(), queue_.end(), cmp);
+    dueScratch_.push_back(queue_.back());
+    queue_.pop_back();
   }
-  for (Call* c : dueScratch_) {
-    if (!c->cancelled) c->fn();
-    if (!c->cancelled && c->interval > 0) {
-      c->due += c->interval;
-      c->order = nextCallOrder_++;
-      calls_.push(c);
+  for (uint32_t id : dueScratch_) {
+    // The slot never moves (a deque), so fn may schedule and cancel calls while it runs.
+    if (!slot(id).cancelled) slot(id).fn();
+    Call& c = slot(id);
+    if (!c.cancelled && c.interval > 0) {
+      c.due += c.interval;
+      c.order = nextCallOrder_++;
+      queue_.push_back(id);
+      std::push_heap(queue_.begin(), queue_.end(), cmp);
     } else {
-      releaseCall(c);
+      release(id);
     }
   }
 
   // Sequences: each resumes at most once per phase; those started now wait for the next frame.
   const size_t count = sequences_.size();
   for (size_t i = 0; i < count; ++i) {
-    if (sequences_[i].stopped || !sequences_[i].handle || !ready(sequences_[i], time)) continue;
+    if (sequences_[i].stopped || !ready(sequences_[i], time)) continue;
+    if (TimerFn fn = sequences_[i].timer) {
+      // Over before the call, which may start others (growing the vector).
+      sequences_[i].stopped = true;
+      sequences_[i].timer = nullptr;
+      fn(*sequences_[i].owner);
+      continue;
+    }
     Sequence::Handle h = sequences_[i].handle;
+    if (!h) continue;
     running_ = h;
     h.resume();
     running_ = {};

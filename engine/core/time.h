@@ -20,6 +20,12 @@ class Time {
   double timeScale() const { return timeScale_; }
   void setTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
   long long frameCount() const { return frameCount_; }
+  // The part of the next fixed step already accrued but not stepped yet, 0..1: how far the
+  // frame has gone past the last physics state (drawing blends the last two by it).
+  double stepFraction() const {
+    const double f = physicsAccumulator_ / kFixedStep;
+    return f < 0 ? 0 : f > 1 ? 1 : f;
+  }
   bool inPhysicsStep() const { return inPhysicsStep_; }
 
  private:

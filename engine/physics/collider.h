@@ -83,6 +83,7 @@ class Collider : public Component {
   bool dirty_ = true;                          // shape or role must be rebuilt
   glm::mat4 syncedMatrix_{0.0f};               // object's world matrix last given to Bullet
   glm::vec3 builtScale_{1.0f};
+  uint64_t joinOrder_ = 0;                     // when it joined the world: its place in the world's list
 };
 
 }  // namespace kelvora

@@ -1,10 +1,14 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <utility>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shape_overlap.h"
@@ -100,12 +104,15 @@ PhysicsWorld& PhysicsWorld::install(Engine& engine) {
   return *holder.world;
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_unique<Bullet>()) {
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), bt_((installBulletMemory(), std::make_unique<Bullet>())) {
   bt_->world->setGravity(btVector3(0, -9.81f, 0));
   // Sleeping and static objects keep their bounds; moved ones are updated one by one.
   bt_->world->setForceUpdateAllAabbs(false);
   colliders_.reserve(256);
   bodies_.reserve(64);
+  moved_.reserve(256);
+  movedColliders_.reserve(64);
   engine.addSystem(this);
   engine.provide<PhysicsWorld>(this);
   engine.forEachObject([this](Object& o) {
@@ -146,9 +153,15 @@ void PhysicsWorld::addCollider(Collider& c) {
   if (c.world_ == this) return;
   c.world_ = this;
   c.dirty_ = true;
+  c.joinOrder_ = nextJoin_++;
   colliders_.push_back(&c);
-  if (!c.isTrigger())
-    if (RigidBody* b = bodyOn(c.object())) b->dirty_ = true;
+  c.object().setReportsMoves(true);
+  if (RigidBody* b = bodyOn(c.object())) {
+    if (c.isTrigger())
+      b->triggersHere_ = true;
+    else
+      b->dirty_ = true;
+  }
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
@@ -178,7 +191,9 @@ void PhysicsWorld::colliderChanged(Collider& c) {
 void PhysicsWorld::addBody(RigidBody& b) {
   if (b.world_ == this) return;
   b.world_ = this;
+  b.stepped_ = false;
   bodies_.push_back(&b);
+  b.object().setReportsMoves(true);
   markObjectDirty(b.object());
 }
 
@@ -333,8 +348,9 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   b.builtScale_ = scale;
   b.dirty_ = false;
   // Triggers on the object follow the body and take its kind.
+  b.triggersHere_ = false;
   for (Collider* c : colliders_)
-    if (&c->object() == &o && c->isTrigger()) c->dirty_ = true;
+    if (&c->object() == &o && c->isTrigger()) c->dirty_ = b.triggersHere_ = true;
 }
 
 void PhysicsWorld::rebuildStandalone(Collider& c) {
@@ -368,9 +384,25 @@ void PhysicsWorld::rebuildStandalone(Collider& c) {
 // --- the step ---
 
 void PhysicsWorld::followTransforms(double dt) {
-  for (Collider* c : colliders_) {
-    if (c->body_) continue;
-    const glm::mat4 m = c->object().worldMatrix();
+  // What moved since the last step, and which of its colliders and bodies that touches.
+  engine_.takeMovedObjects(moved_);
+  movedColliders_.clear();
+  for (Object* o : moved_) {
+    (void)o->worldMatrix();  // read, so that its next move lists it again
+    for (const auto& comp : o->components()) {
+      if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+        if (c->world_ == this && !c->body_) movedColliders_.push_back(c);
+      } else if (auto* b = dynamic_cast<RigidBody*>(comp.get())) {
+        if (b->world_ == this) b->moved_ = true;
+      }
+    }
+  }
+  // In the order they joined, as Bullet saw them before (its trees depend on the order).
+  std::sort(movedColliders_.begin(), movedColliders_.end(),
+            [](const Collider* a, const Collider* b) { return a->joinOrder_ < b->joinOrder_; });
+  for (Collider* c : movedColliders_) {
+    if (c->world_ != this || c->body_) continue;  // left, or joined a body, while this loop ran
+    const glm::mat4& m = c->object().worldMatrix();
     if (m == c->syncedMatrix_) continue;
     if (c->object().lossyScale() != c->builtScale_) {
       rebuildStandalone(*c);
@@ -388,20 +420,24 @@ void PhysicsWorld::followTransforms(double dt) {
 
   const float step = static_cast<float>(dt);
   for (RigidBody* b : bodies_) {
+    const bool moved = std::exchange(b->moved_, false);
     const Object& o = b->object();
-    if (o.lossyScale() != b->builtScale_) rebuildBody(*b);
+    if (moved && o.lossyScale() != b->builtScale_) rebuildBody(*b);
     btRigidBody& rb = *b->body_;
     if (b->isKinematic()) {
-      rb.setWorldTransform(bodyPose(o.position(), o.rotation(), b->shapeOffset_));  // Bullet derives its velocity
+      // Bullet derives its velocity from the move; one that stood still keeps its transform.
+      if (moved) rb.setWorldTransform(bodyPose(o.position(), o.rotation(), b->shapeOffset_));
       continue;
     }
-    const glm::vec3 p = o.position();
-    const glm::quat r = o.rotation();
-    if (p != b->writtenPosition_ || r != b->writtenRotation_) {
-      const btTransform pose = bodyPose(p, r, b->shapeOffset_);
-      rb.setWorldTransform(pose);
-      rb.setInterpolationWorldTransform(pose);
-      rb.activate(true);
+    if (moved) {
+      const glm::vec3 p = o.position();
+      const glm::quat r = o.rotation();
+      if (p != b->writtenPosition_ || r != b->writtenRotation_) {
+        const btTransform pose = bodyPose(p, r, b->shapeOffset_);
+        rb.setWorldTransform(pose);
+        rb.setInterpolationWorldTransform(pose);
+        rb.activate(true);
+      }
     }
     if (rb.isActive()) {
       if (b->drag() > 0) rb.setLinearVelocity(rb.getLinearVelocity() / (1.0f + b->drag() * step));
@@ -416,11 +452,15 @@ void PhysicsWorld::writeBackPoses() {
     const btTransform& t = b->body_->getWorldTransform();
     Object& o = b->object();
     const glm::quat r = toGlm(t.getRotation());
+    // The step's own move is news to the next step only for the triggers it carries (and for
+    // whatever hangs below it, which reports on its own).
+    o.setReportsMoves(b->triggersHere_);
     o.setPosition(toGlm(t.getOrigin()) - r * b->shapeOffset_);
     o.setRotation(r);
     // Read back, so a parent's rounding does not look like game code moving it.
     b->writtenPosition_ = o.position();
     b->writtenRotation_ = o.rotation();
+    o.setReportsMoves(true);
   }
 }
 
@@ -466,6 +506,31 @@ void PhysicsWorld::deliver(const TriggerEvent& e) {
   tell(e.other->object(), *e.trigger);
 }
 
+void PhysicsWorld::beforePhysicsStep(Engine&) {
+  for (RigidBody* b : bodies_) {
+    const Object& o = b->object();
+    b->poseBefore_ = o.position();
+    b->rotationBefore_ = o.rotation();
+  }
+}
+
+void PhysicsWorld::afterPhysics(Engine& engine) {
+  const float t = static_cast<float>(engine.time().stepFraction());
+  const long long frame = engine.time().frameCount();
+  for (RigidBody* b : bodies_) {
+    if (!b->stepped_ || (b->poseBefore_ == b->poseAfter_ && b->rotationBefore_ == b->rotationAfter_)) continue;
+    Object& o = b->object();
+    const glm::mat4& now = o.worldMatrix();
+    if (now != b->matrixAfter_) continue;  // moved since its step: drawn where it is
+    // The drawn pose, as a rigid move of the pose the step left: there to between the two.
+    const glm::vec3 p = glm::mix(b->poseBefore_, b->poseAfter_, t);
+    const glm::quat r = glm::slerp(b->rotationBefore_, b->rotationAfter_, t);
+    const glm::mat4 shift = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(r * glm::inverse(b->rotationAfter_)) *
+                            glm::translate(glm::mat4(1.0f), -b->poseAfter_);
+    o.setDrawShift(shift, now, frame);
+  }
+}
+
 void PhysicsWorld::physicsStep(Engine&, double dt) {
   // 1. Destroyed since the last step: out now, so nothing meets them in this step.
   for (size_t i = colliders_.size(); i-- > 0;)
@@ -488,6 +553,16 @@ void PhysicsWorld::physicsStep(Engine&, double dt) {
   gatherTriggerPairs();
   const std::vector<TriggerEvent>& events = pairs_.finish();
   for (const TriggerEvent& e : events) deliver(e);
+
+  // The pose each body has after the step, handlers' moves included.
+  for (RigidBody* b : bodies_) {
+    if (b->isDestroyed()) continue;
+    const Object& o = b->object();
+    b->poseAfter_ = o.position();
+    b->rotationAfter_ = o.rotation();
+    b->matrixAfter_ = o.worldMatrix();
+    b->stepped_ = true;
+  }
 }
 
 // --- queries ---

@@ -16,6 +16,14 @@
 //     the creation order of the trigger collider, then the other collider
 //     (engine/physics/trigger_pairs.h). Handlers may create, deactivate and destroy objects.
 //
+// Only objects that moved are followed: every object with a collider or body in the world
+// reports its moves (Object::setReportsMoves), and step 3 looks at those alone.
+//
+// Drawing: the pose of every body before and after each step is kept, and once a frame
+// (afterPhysics) a body still where its last step left it is given a draw shift that puts it
+// between the two by the frame's leftover time (Time::stepFraction), so motion drawn at any
+// frame rate is smooth. Game code, the step and the dump never see it.
+//
 // Pairs: two static colliders never meet; a trigger meets anything that is not static too; two
 // solid colliders meet only if one of them is dynamic.
 //
@@ -77,7 +85,9 @@ class PhysicsWorld final : public EngineSystem {
   size_t colliderCount() const { return colliders_.size(); }
   size_t bodyCount() const { return bodies_.size(); }
 
+  void beforePhysicsStep(Engine& engine) override;
   void physicsStep(Engine& engine, double dt) override;
+  void afterPhysics(Engine& engine) override;
 
  private:
   friend class Collider;
@@ -109,6 +119,9 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<Collider*> colliders_;  // in the world, in the order they joined
   std::vector<RigidBody*> bodies_;
   TriggerPairs pairs_;
+  uint64_t nextJoin_ = 1;
+  std::vector<Object*> moved_;            // scratch: the engine's moved objects of this step
+  std::vector<Collider*> movedColliders_;  // scratch: their standalone colliders, in join order
 };
 
 // The engine's world's overlapSphere; empty when no world is installed.

@@ -122,6 +122,14 @@ class RigidBody : public Component {
   glm::vec3 writtenPosition_{0.0f};   // the pose last written to the object (dynamic)
   glm::quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 builtScale_{1.0f};
+  bool moved_ = false;                // its object moved since the last step (set from the engine's list)
+  bool triggersHere_ = false;         // standalone colliders (triggers) on its object follow it
+  // Drawing: the pose before and after the last step, and the matrix after it (drawn poses
+  // blend the two while the object still stands where the step left it).
+  bool stepped_ = false;
+  glm::vec3 poseBefore_{0.0f}, poseAfter_{0.0f};
+  glm::quat rotationBefore_{1.0f, 0.0f, 0.0f, 0.0f}, rotationAfter_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::mat4 matrixAfter_{1.0f};
 };
 
 }  // namespace kelvora

@@ -11,8 +11,13 @@ namespace kelvora {
 // the renderer flips its front-face winding to match.
 glm::mat4 Camera::viewMatrix() const {
   const Object& o = object();
-  const glm::vec3 p = o.position();
-  return glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)) * glm::lookAt(p, p + o.forward(), o.up());
+  glm::vec3 p = o.position(), forward = o.forward(), up = o.up();
+  if (const glm::mat4* shift = o.drawShift()) {
+    p = glm::vec3(*shift * glm::vec4(p, 1.0f));
+    forward = glm::mat3(*shift) * forward;
+    up = glm::mat3(*shift) * up;
+  }
+  return glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)) * glm::lookAt(p, p + forward, up);
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {

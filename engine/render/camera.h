@@ -25,6 +25,8 @@ class Camera : public Component {
   // World units over which distant geometry fades into the clear colour (0 turns fog off).
   float fogDistance = 220.0f;
 
+  // From the object's pose as drawn (Object::drawShift): a camera that follows a moving body
+  // is drawn smoothed with it.
   glm::mat4 viewMatrix() const;
   glm::mat4 projectionMatrix(float aspect) const;
 };

@@ -97,8 +97,11 @@ void Renderer::gather() {
       }
     }
   });
-  std::stable_sort(cameras_.begin(), cameras_.end(),
-                   [](const Camera* a, const Camera* b) { return a->priority < b->priority; });
+  // By priority, keeping the gathered order among equals; an insertion sort, as a stable
+  // sort's buffer would be an allocation every frame (cameras are few).
+  for (size_t i = 1; i < cameras_.size(); ++i)
+    for (size_t j = i; j > 0 && cameras_[j]->priority < cameras_[j - 1]->priority; --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
   // A camera that clears colour hides every camera drawn before it.
   for (size_t i = cameras_.size(); i-- > 0;)
     if (cameras_[i]->clear == CameraClear::Color) {
@@ -190,7 +193,7 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
   transparent_.clear();
   for (const MeshRenderer* r : renderers_) {
     const GpuMeshCache::Entry& gpu = meshes_.get(r->mesh);
-    const glm::mat4 world = r->object().worldMatrix();
+    const glm::mat4 world = r->object().drawMatrix();  // bodies smoothed between physics steps
     const glm::mat4 mv = view * world;
     const glm::vec3 c = glm::vec3(mv * glm::vec4(gpu.center, 1.0f));
     const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),

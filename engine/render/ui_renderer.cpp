@@ -71,7 +71,7 @@ bool UiRenderer::fontReady() {
 int UiRenderer::draw(const Engine& engine, const ReferenceViewport& viewport) {
   viewport_ = viewport;
   drawCalls_ = 0;
-  canvases_ = canvasesInDrawOrder(engine);
+  canvasesInDrawOrder(engine, canvases_);
   if (canvases_.empty()) return 0;
 
   program_.use();
@@ -132,44 +132,55 @@ void UiRenderer::drawImage(const Image& image, const Rect& area, Color tint) {
 }
 
 std::vector<std::string> UiRenderer::layoutLines(const std::string& text, float fontSize, float width) {
-  std::vector<std::string> lines;
-  if (!fontReady()) return lines;
+  std::vector<std::string_view> views;
+  layoutLineViews(text, fontSize, width, views);
+  return {views.begin(), views.end()};
+}
+
+// Words are split at single spaces and a line is its words joined by single spaces again, so
+// every line is a stretch of the paragraph: from its first word's start to its last word's end
+// (empty words before the first are dropped, as joining them to nothing adds nothing).
+void UiRenderer::layoutLineViews(std::string_view text, float fontSize, float width,
+                                 std::vector<std::string_view>& out) {
+  out.clear();
+  if (!fontReady()) return;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string paragraph = text.substr(start, end - start);
-    std::string line;
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view paragraph = text.substr(start, end - start);
+    size_t lineStart = 0, lineEnd = 0;  // the line so far; empty while lineEnd == lineStart
     size_t i = 0;
     while (i <= paragraph.size()) {
       size_t space = paragraph.find(' ', i);
-      if (space == std::string::npos) space = paragraph.size();
-      const std::string word = paragraph.substr(i, space - i);
-      const std::string candidate = line.empty() ? word : line + " " + word;
-      if (!line.empty() && font_->measure(candidate, fontSize) > width) {
-        lines.push_back(line);
-        line = word;
+      if (space == std::string_view::npos) space = paragraph.size();
+      const bool lineEmpty = lineEnd == lineStart;
+      const size_t from = lineEmpty ? i : lineStart;
+      if (!lineEmpty && font_->measure(paragraph.substr(from, space - from), fontSize) > width) {
+        out.push_back(paragraph.substr(lineStart, lineEnd - lineStart));
+        lineStart = i;
       } else {
-        line = candidate;
+        lineStart = from;
       }
+      lineEnd = space;
       i = space + 1;
     }
-    lines.push_back(line);
+    out.push_back(paragraph.substr(lineStart, lineEnd - lineStart));
     start = end + 1;
   }
-  return lines;
 }
 
 void UiRenderer::drawText(const Text& text, const Rect& area) {
   if (text.text.empty() || text.color.a <= 0.0f || text.fontSize <= 0.0f || !fontReady()) return;
   // Laid out in reference pixels, then mapped to the window.
   const float size = text.fontSize;
-  const std::vector<std::string> lines = layoutLines(text.text, size, area.width());
+  layoutLineViews(text.text, size, area.width(), lines_);
+  const std::vector<std::string_view>& lines = lines_;
   const float lineHeight = font_->lineHeight() * size;
   const float blockHeight = lineHeight * static_cast<float>(lines.size());
   float baseline = area.center().y + blockHeight * 0.5f - font_->ascent() * size;
   glBindTexture(GL_TEXTURE_2D, font_->texture());
-  for (const std::string& line : lines) {
+  for (const std::string_view line : lines) {
     const float w = font_->measure(line, size);
     float pen = text.align == TextAlign::Left    ? area.min.x
                 : text.align == TextAlign::Right ? area.max.x - w

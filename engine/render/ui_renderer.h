@@ -7,6 +7,8 @@
 // The font loads at the first text drawn; when DejaVu Sans is missing the error is logged
 // once and texts are not drawn (everything else is).
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -40,6 +42,10 @@ class UiRenderer {
   bool fontReady();
 
  private:
+  // The same lines as views into `text`, into `out` (cleared first; no allocation once warm).
+  void layoutLineViews(std::string_view text, float fontSize, float width, std::vector<std::string_view>& out);
+
+ private:
   struct Vertex {
     float x, y, u, v;
     float r, g, b, a;
@@ -62,6 +68,7 @@ class UiRenderer {
   std::vector<Vertex> vertices_;
   std::vector<UiElement> elements_;
   std::vector<Canvas*> canvases_;
+  std::vector<std::string_view> lines_;  // scratch for drawText
   Rect clip_;
   bool hasClip_ = false;
   ReferenceViewport viewport_;

@@ -11,15 +11,26 @@ namespace kelvora {
 
 std::vector<Canvas*> canvasesInDrawOrder(const Engine& engine) {
   std::vector<Canvas*> out;
-  for (Canvas* c : engine.findAll<Canvas>())
-    if (c->isShown()) out.push_back(c);
-  // findAll is in creation order, so a stable sort keeps it among equals.
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  canvasesInDrawOrder(engine, out);
+  return out;
+}
+
+void canvasesInDrawOrder(const Engine& engine, std::vector<Canvas*>& out) {
+  out.clear();
+  engine.forEachObject([&out](Object& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+      if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && !canvas->isDestroyed() && canvas->isShown())
+        out.push_back(canvas);
+  });
+  // Gathered in creation order; an insertion sort keeps it among equals without a buffer.
+  auto before = [](const Canvas* a, const Canvas* b) {
     const int ga = a->mode == CanvasMode::Camera ? 0 : 1, gb = b->mode == CanvasMode::Camera ? 0 : 1;
     if (ga != gb) return ga < gb;
     return a->sortOrder < b->sortOrder;
-  });
-  return out;
+  };
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 namespace {

@@ -27,6 +27,8 @@ struct UiElement {
 
 // Canvases that are shown, in drawing order.
 std::vector<Canvas*> canvasesInDrawOrder(const Engine& engine);
+// The same into `out` (cleared first), for callers that keep the vector from frame to frame.
+void canvasesInDrawOrder(const Engine& engine, std::vector<Canvas*>& out);
 
 // Every element of `canvas` with a UiRect on an active object, in drawing order.
 void collectUiElements(const Canvas& canvas, std::vector<UiElement>& out);

@@ -70,7 +70,7 @@ void ChangeColor::onFrame() {
                    true);
       }
       paint(Level_1SideBar, kYellow);
-      startSequence(ColorChange(), "ColorChange");
+      startTimer<&ChangeColor::ColorChange>(0.2, "ColorChange");
     } else {
       paint(Level_1SideBar, kGreen);
     }
@@ -110,8 +110,7 @@ void ChangeColor::restingLampLook() {
   setShown(sideLights, false);
 }
 
-Sequence ChangeColor::ColorChange() {
-  co_await waitSeconds(0.2);
+void ChangeColor::ColorChange() {
   for (Object* light : TopLights) setShown(light, false);
   PlayerController::onHit = false;
   OnTimeOnly = false;

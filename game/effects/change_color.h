@@ -51,7 +51,9 @@ class ChangeColor : public Component {
  private:
   void strikeLampLook(double delay);
   void restingLampLook();
-  Sequence ColorChange();
+  // The end of a strike's look, 0.2 s of game time after each frame of the strike: every such
+  // frame starts its own timer, so the ends of one strike can still cut a later one short.
+  void ColorChange();
 
   Color borderlinelvl4{0, 0, 0, 1};
 };

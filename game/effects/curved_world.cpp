@@ -22,19 +22,19 @@ void CurvedWorld::onFrame() {
     Curvature.x = Curvature.y = 0;
     z_curve += 0.009f;
     Curvature.z = z_curve;
-    startSequence(CurveEnd(), "CurveEnd");
+    startTimer<&CurvedWorld::CurveEnd>(5, "CurveEnd");
   }
   if (TileManager::secondCurve) {
     bendWithHeight(-0.009f);
-    startSequence(CurveEnd2(), "CurveEnd2");
+    startTimer<&CurvedWorld::CurveEnd2>(5, "CurveEnd2");
   }
   if (TileManager::thirdCurve) {
     bendWithHeight(-0.009f);
-    startSequence(CurveEnd3(), "CurveEnd3");
+    startTimer<&CurvedWorld::CurveEnd3>(5, "CurveEnd3");
   }
   if (TileManager::fourthCurve) {
     bendWithHeight(0);
-    startSequence(CurveEnd4(), "CurveEnd4");
+    startTimer<&CurvedWorld::CurveEnd4>(5, "CurveEnd4");
   }
   ShaderGlobals* globals = engine().service<ShaderGlobals>();
   if (!globals) return;
@@ -51,26 +51,22 @@ void CurvedWorld::bendWithHeight(float zStep) {
   Curvature.z = z_curve;
 }
 
-Sequence CurvedWorld::CurveEnd() {
-  co_await waitSeconds(5);
+void CurvedWorld::CurveEnd() {
   TileManager::firstcurve = false;
   TileManager::firstcurveController = true;
 }
 
-Sequence CurvedWorld::CurveEnd2() {
-  co_await waitSeconds(5);
+void CurvedWorld::CurveEnd2() {
   TileManager::secondCurve = false;
   TileManager::secondCurveCOntroller = true;
 }
 
-Sequence CurvedWorld::CurveEnd3() {
-  co_await waitSeconds(5);
+void CurvedWorld::CurveEnd3() {
   TileManager::thirdCurve = false;
   TileManager::thirdCurveController = true;
 }
 
-Sequence CurvedWorld::CurveEnd4() {
-  co_await waitSeconds(5);
+void CurvedWorld::CurveEnd4() {
   TileManager::fourthCurve = false;
   TileManager::fourthCurveController = true;
 }

@@ -27,10 +27,12 @@ class CurvedWorld : public Component {
  private:
   // Phases 2 to 4: x to 0, y to y_curve, z_curve moved by zStep and copied into z.
   void bendWithHeight(float zStep);
-  Sequence CurveEnd();
-  Sequence CurveEnd2();
-  Sequence CurveEnd3();
-  Sequence CurveEnd4();
+  // Each phase's end, 5 s of game time after each frame of the phase (a timer per frame, so
+  // the later ones repeat the end's writes).
+  void CurveEnd();
+  void CurveEnd2();
+  void CurveEnd3();
+  void CurveEnd4();
 
   int CurvatureID = -1;
   int DistanceID = -1;

@@ -134,7 +134,17 @@ bool isBlock(const Object& o) { return o.hasTag("Stop") || o.hasTag("FallingSide
 
 }  // namespace
 
+void Autoplay::collectParts(Object& o, std::vector<TrackPart>& out) {
+  const bool block = isBlock(o);
+  if (block || o.hasTag("Combo_1"))
+    if (const Collider* c = o.get<Collider>()) out.push_back({&o, c, block});
+  for (Object* child : o.children()) collectParts(*child, out);
+}
+
 Autoplay::Autoplay(Engine& engine, float skill) : engine_(engine), skill_(std::clamp(skill, 0.0f, 1.0f)) {
+  tiles_.resize(16);
+  for (TileParts& t : tiles_) t.parts.reserve(64);
+  candidates_.reserve(256);
   engine_.addSystem(this);
 }
 
@@ -146,6 +156,8 @@ std::unique_ptr<Autoplay> installAutoplay(Engine& engine, float skill) {
 
 void Autoplay::sceneLoaded(Engine&) {
   runnerObject_ = {};
+  tileManagerObject_ = {};
+  for (TileParts& t : tiles_) t.tileId = 0;
   framesInScene_ = 0;
   tapCooldown_ = 0;
   fingerDown_ = false;  // a new scene's runner has seen no touch
@@ -161,6 +173,48 @@ PlayerMovement* Autoplay::runner() {
   PlayerMovement* pm = engine_.findFirst<PlayerMovement>();
   runnerObject_ = pm ? &pm->object() : nullptr;
   return pm;
+}
+
+TileManager* Autoplay::tileManager() {
+  if (Object* o = tileManagerObject_.get())
+    if (auto* tm = o->get<TileManager>()) return tm;
+  if (framesInScene_ % 30 != 1) return nullptr;
+  TileManager* tm = engine_.findFirst<TileManager>();
+  tileManagerObject_ = tm ? &tm->object() : nullptr;
+  return tm;
+}
+
+void Autoplay::gatherTrack(const TileManager& tm) {
+  for (TileParts& t : tiles_) t.seen = false;
+  candidates_.clear();
+  auto visit = [this](const ObjectRef& ref) {
+    Object* tile = ref.get();
+    if (!tile) return;
+    TileParts* entry = nullptr;
+    for (TileParts& t : tiles_)
+      if (t.tileId == tile->id()) entry = &t;
+    if (!entry) {
+      for (TileParts& t : tiles_)
+        if (t.tileId == 0) {
+          entry = &t;
+          break;
+        }
+      if (!entry) entry = &tiles_.emplace_back();
+      entry->tileId = tile->id();
+      entry->parts.clear();
+      collectParts(*tile, entry->parts);
+    }
+    if (entry->seen) return;  // held twice
+    entry->seen = true;
+    candidates_.insert(candidates_.end(), entry->parts.begin(), entry->parts.end());
+  };
+  for (const ObjectRef& t : tm.activeTiles) visit(t);
+  for (const ObjectRef* t : {&tm.Tile_1, &tm.Tile_2, &tm.Tile_3, &tm.Tile_4, &tm.Tile_5, &tm.Tile_6}) visit(*t);
+  for (TileParts& t : tiles_)
+    if (!t.seen) t.tileId = 0;  // gone from the track
+  // In creation order, as a walk over every object would meet them.
+  std::sort(candidates_.begin(), candidates_.end(),
+            [](const TrackPart& a, const TrackPart& b) { return a.object->id() < b.object->id(); });
 }
 
 void Autoplay::send(TouchPhase phase, glm::vec2 position) {
@@ -255,24 +309,26 @@ float Autoplay::plan(const PlayerMovement& pm) {
     last = std::min(kHorizon, static_cast<int>(std::floor((zb - z0) / step)));
     return first <= last;
   };
-  engine_.forEachObject([&](Object& o) {
-    const bool block = isBlock(o);
-    if (!block && !o.hasTag("Combo_1")) return;
-    if (!o.activeInHierarchy()) return;
-    const Collider* c = o.get<Collider>();
-    if (!c || !c->enabled()) return;
+  if (const TileManager* tm = tileManager()) gatherTrack(*tm);
+  else candidates_.clear();
+  for (const TrackPart& part : candidates_) {
+    const Object& o = *part.object;
+    const bool block = part.block;
+    if (!o.activeInHierarchy()) continue;
+    const Collider* c = part.collider;
+    if (!c->enabled()) continue;
     const Box b = worldBox(*c);
     int first = 0, last = 0;
-    if (b.z1 + radius < z0 || b.z0 - radius > zFar || !stepsOver(b, block ? kBlockZMargin : 0.0f, first, last)) return;
+    if (b.z1 + radius < z0 || b.z0 - radius > zFar || !stepsOver(b, block ? kBlockZMargin : 0.0f, first, last)) continue;
     if (block) {
       for (int k = first; k <= last; ++k) cut(allowed[k], b.x0 - radius - kBlockMargin, b.x1 + radius + kBlockMargin);
-      return;
+      continue;
     }
-    if (hitCount == kMaxHits || !goesFor(o.id())) return;
+    if (hitCount == kMaxHits || !goesFor(o.id())) continue;
     Band clean{b.x0 + radius + kHitMargin, b.x1 - radius - kHitMargin};
     if (clean.empty()) clean = {(b.x0 + b.x1) / 2, (b.x0 + b.x1) / 2};
     hits[hitCount++] = {o.id(), b.z0, clean, first, last};
-  });
+  }
   std::sort(hits.begin(), hits.begin() + hitCount, [](const Hit& a, const Hit& b) { return a.z < b.z; });
 
   Bands tubeNow;

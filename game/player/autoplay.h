@@ -8,7 +8,8 @@
 //    over the edge of a narrow stretch ("FallingSide" / "FallingSideRight"). Stationary holds.
 //  - After a fall, at the end of the level or after game over it lifts the finger and waits.
 // The track is read every frame from the tagged trigger volumes ahead of the runner (the world
-// boxes of their colliders). How a Moved sample moves the runner, and so how the planner picks
+// boxes of their colliders), found in the tiles the level's TileManager holds; each tile's
+// volumes are looked up once, when the tile is first seen. How a Moved sample moves the runner, and so how the planner picks
 // the finger's movement, is written at the top of autoplay.cpp.
 //
 // `skill` (0..1) is the chance of going for each cube; the draws come from the engine's Random,
@@ -20,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -28,7 +30,9 @@
 
 namespace kelvora {
 
+class Collider;
 class PlayerMovement;
+class TileManager;
 
 class Autoplay : public EngineSystem {
  public:
@@ -51,6 +55,9 @@ class Autoplay : public EngineSystem {
 
  private:
   PlayerMovement* runner();
+  TileManager* tileManager();
+  // The tagged volumes of the live tiles, in creation order, into candidates_.
+  void gatherTrack(const TileManager& tiles);
   void send(TouchPhase phase, glm::vec2 position);
   void lift();
   // The runner's sideways move (world units) for the coming physics step; 0 holds still.
@@ -61,6 +68,21 @@ class Autoplay : public EngineSystem {
   Engine& engine_;
   float skill_;
   ObjectRef runnerObject_;
+  ObjectRef tileManagerObject_;
+  struct TrackPart {
+    Object* object;  // dies with its tile
+    const Collider* collider;
+    bool block;      // a hurdle or an edge; otherwise a cube's "Combo_1" strip
+  };
+  struct TileParts {
+    uint64_t tileId = 0;  // 0: a free entry
+    bool seen = false;
+    std::vector<TrackPart> parts;
+  };
+  std::vector<TileParts> tiles_;       // entries are reused as tiles come and go
+  std::vector<TrackPart> candidates_;  // scratch for plan
+  // The volumes below a tile that the planner reads, depth first.
+  static void collectParts(Object& o, std::vector<TrackPart>& out);
   int framesInScene_ = 0;
   int tapCooldown_ = 0;
   bool fingerDown_ = false;

@@ -1,8 +1,9 @@
 #pragma once
 // TrackFollower: keeps an object level with the runner along the track. It copies only the
 // target's progress along world z, so the view neither swings when the runner steers nor dips
-// when it falls. CameraController and FollowPlayer are the two kinds the scenes place; they
-// behave the same and differ only in name.
+// when it falls. It is drawn level with the target as drawn, too (bodies are drawn smoothed
+// between physics steps). CameraController and FollowPlayer are the two kinds the scenes
+// place; they behave the same and differ only in name.
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
