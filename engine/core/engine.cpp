@@ -46,7 +46,11 @@ Engine::Engine() {
 
 Engine::~Engine() {
   // Tear down every object so components see onDestroy while the engine still exists.
-  for (auto& o : objects_) o->destroyed_ = true;
+  for (auto& o : objects_)
+    if (!o->destroyed_) {
+      o->destroyed_ = true;
+      dyingObjects_.push_back(o.get());
+    }
   for (auto& o : objects_)
     for (auto& c : o->components_) c->destroyed_ = true;
   pendingDestroy_ = true;
@@ -269,11 +273,13 @@ Object& Engine::instantiate(const Template& tmpl, Object* parent) {
 
 void Engine::destroy(Object& object) {
   if (object.destroyed_) return;
+  ++destructions_;
   ObjectStack stack;
   stack.push(&object);
   while (!stack.empty()) {
     Object* o = stack.pop();
     o->destroyed_ = true;
+    dyingObjects_.push_back(o);
     for (auto& c : o->components_) {
       c->destroyed_ = true;
       scheduler_.forget(*c);
@@ -291,6 +297,8 @@ void Engine::destroy(Object& object, double seconds) {
 void Engine::destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  ++destructions_;
+  dyingComponents_.push_back(&component);
   scheduler_.forget(component);
   pendingDestroy_ = true;
 }
@@ -310,16 +318,21 @@ void Engine::destroyPending() {
   // onDestroy may destroy further objects: repeat until nothing is pending.
   for (int round = 0; pendingDestroy_ && round < 8; ++round) {
     pendingDestroy_ = false;
-    std::vector<Object*> dying;
-    std::vector<std::pair<Object*, Component*>> dyingComponents;
-    for (auto& o : objects_) {
-      if (o->destroyed_) {
-        dying.push_back(o.get());
-        continue;
-      }
-      for (auto& c : o->components_)
-        if (c->destroyed_) dyingComponents.push_back({o.get(), c.get()});
-    }
+    // This round's share, in creation order (objects, then components by their object); hooks
+    // below may mark more for the next round.
+    std::vector<Object*>& dying = roundObjects_;
+    std::vector<std::pair<Object*, Component*>>& dyingComponents = roundComponents_;
+    dying.clear();
+    dyingComponents.clear();
+    dying.swap(dyingObjects_);
+    for (Component* c : dyingComponents_)
+      if (!c->object_->destroyed_) dyingComponents.push_back({c->object_, c});  // else it goes with its object
+    dyingComponents_.clear();
+    std::sort(dying.begin(), dying.end(), [](const Object* a, const Object* b) { return a->seq_ < b->seq_; });
+    for (Object* o : dying) o->leaving_ = true;
+    std::sort(dyingComponents.begin(), dyingComponents.end(), [](const auto& a, const auto& b) {
+      return a.first->seq_ != b.first->seq_ ? a.first->seq_ < b.first->seq_ : a.second->seq_ < b.second->seq_;
+    });
     for (auto [o, c] : dyingComponents) {
       if (c->enabledHook_) {
         c->enabledHook_ = false;
@@ -340,8 +353,9 @@ void Engine::destroyPending() {
       if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o);
       byId_.erase(o->id_);
     }
-    std::erase_if(batch_, [](Object* o) { return o->destroyed_; });
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
+    // Only this round's: objects that hooks destroyed meanwhile get theirs in the next round.
+    std::erase_if(batch_, [](Object* o) { return o->leaving_; });
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->leaving_; });
   }
 }
 

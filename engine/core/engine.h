@@ -57,6 +57,9 @@ class Engine {
   Object& instantiate(const Template& tmpl, Object* parent = nullptr);
   // Marks the object and its children for destruction at the end of this frame.
   void destroy(Object& object);
+  // Counts calls that marked something for destruction, so a system can tell cheaply whether
+  // anything was destroyed since it last looked.
+  uint64_t destructions() const { return destructions_; }
   // Destroys after `seconds` of game time (if it still lives then).
   void destroy(Object& object, double seconds);
   void destroy(Component& component);
@@ -173,6 +176,11 @@ class Engine {
   std::vector<Component*> passScratch_;
   std::vector<Object*> moved_;  // see takeMovedObjects
   bool pendingDestroy_ = false;
+  uint64_t destructions_ = 0;
+  std::vector<Object*> dyingObjects_;        // marked for destruction, not yet gone
+  std::vector<Component*> dyingComponents_;  // destroyed one by one, not yet gone
+  std::vector<Object*> roundObjects_;        // scratch of destroyPending
+  std::vector<std::pair<Object*, Component*>> roundComponents_;
   bool quitRequested_ = false;
 
   std::unordered_map<std::type_index, void*> services_;

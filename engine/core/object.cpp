@@ -27,16 +27,12 @@ void Object::setLocalEulerDegrees(const glm::vec3& degrees) {
 }
 
 void Object::refreshWorld() const {
-  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
   if (parent_) {
     const World& p = parent_->world();
-    world_.matrix = p.matrix * local;
-    world_.position = glm::vec3(p.matrix * glm::vec4(localPosition_, 1.0f));
+    world_.position = glm::vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1.0f));
     world_.rotation = p.rotation * localRotation_;
     world_.scale = p.scale * localScale_;
   } else {
-    world_.matrix = local;
     world_.position = localPosition_;
     world_.rotation = localRotation_;
     world_.scale = localScale_;
@@ -44,31 +40,61 @@ void Object::refreshWorld() const {
   worldStale_ = false;
 }
 
+void Object::refreshMatrix() const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+  matrix_ = parent_ ? parent_->worldMatrix() * local : local;
+  matrixStale_ = false;
+}
+
 void Object::transformChanged() { markStale(); }
 
 void Object::markStale() {
+  drawCacheFrame_ = -1;
   if (reportsMoves_ && !listedAsMoved_) engine_->listMoved(*this);
-  if (worldStale_) return;
-  worldStale_ = true;
+  if (worldStale_ && matrixStale_) return;
+  worldStale_ = matrixStale_ = true;
   for (Object* c : children_) c->markStale();
 }
 
 void Object::setReportsMoves(bool on) {
   reportsMoves_ = on;
   // A stale object may have changed unseen: it counts as moved.
-  if (on && worldStale_ && !listedAsMoved_) engine_->listMoved(*this);
+  if (on && (worldStale_ || matrixStale_) && !listedAsMoved_) engine_->listMoved(*this);
 }
 
-void Object::setDrawShift(const glm::mat4& shift, const glm::mat4& at, long long frame) {
+void Object::setDrawShift(const glm::mat4& shift) {
+  (void)world();  // fresh, so that its next move (or a parent's) drops the shift
   drawShift_ = shift;
-  drawShiftAt_ = at;
-  drawShiftFrame_ = frame;
+  hasDrawShift_ = true;
+  drawCacheFrame_ = engine_->time().frameCount();
+}
+
+bool Object::blendStepMotion(glm::mat4& shift) const {
+  const StepMotion& m = *stepMotion_;
+  const glm::vec3 p = position();
+  if (p != m.toPosition) return false;  // moved since the step: drawn where it is
+  if (m.fromPosition == m.toPosition && m.fromRotation == m.toRotation) return false;
+  const float t = static_cast<float>(engine_->time().stepFraction());
+  const glm::quat r = rotation();
+  const glm::vec3 drawnPosition = glm::mix(m.fromPosition, m.toPosition, t);
+  // A rotation set since the step (a spin tween) is drawn as it is.
+  const glm::quat drawnRotation = r == m.toRotation ? glm::slerp(m.fromRotation, m.toRotation, t) : r;
+  shift = glm::translate(glm::mat4(1.0f), drawnPosition) * glm::mat4_cast(drawnRotation * glm::inverse(r)) *
+          glm::translate(glm::mat4(1.0f), -p);
+  return true;
 }
 
 const glm::mat4* Object::drawShift() const {
   const long long frame = engine_->time().frameCount();
-  for (const Object* o = this; o; o = o->parent_)
-    if (o->drawShiftFrame_ == frame && o->worldMatrix() == o->drawShiftAt_) return &o->drawShift_;
+  for (const Object* o = this; o; o = o->parent_) {
+    if (o->drawCacheFrame_ != frame) {
+      if (!o->stepMotion_) continue;
+      o->hasDrawShift_ = o->blendStepMotion(o->drawShift_);
+      o->drawCacheFrame_ = frame;
+    }
+    if (o->hasDrawShift_) return &o->drawShift_;
+  }
   return nullptr;
 }
 

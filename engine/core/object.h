@@ -8,9 +8,9 @@
 // values are worked out again when next asked for. Children keep the order in which they were
 // attached ("children by position").
 //
-// Drawing may show an object a little off its game position (motion smoothed between physics
-// steps, engine/physics/draw_smoothing.h): drawMatrix() is what the renderer draws, worldMatrix()
-// what game code, physics and the dump read.
+// Drawing may show an object a little off its game position (bodies are drawn smoothed between
+// physics steps, see PhysicsWorld): drawMatrix() is what the renderer draws, worldMatrix() what
+// game code, physics and the dump read.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +28,12 @@
 namespace kelvora {
 
 class Engine;
+
+// Two world poses of an object one physics step apart: before the step and after it.
+struct StepMotion {
+  glm::vec3 fromPosition{0.0f}, toPosition{0.0f};
+  glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f}, toRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
 
 class Object {
  public:
@@ -68,7 +74,10 @@ class Object {
   }
   void setLocalEulerDegrees(const glm::vec3& degrees);
 
-  const glm::mat4& worldMatrix() const { return world().matrix; }
+  const glm::mat4& worldMatrix() const {
+    if (matrixStale_) refreshMatrix();
+    return matrix_;
+  }
   glm::vec3 position() const { return world().position; }
   glm::quat rotation() const { return world().rotation; }
   glm::vec3 lossyScale() const { return world().scale; }
@@ -80,13 +89,18 @@ class Object {
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
 
   // --- drawing ---
+  // Motion over the last physics step that drawing blends by the frame's leftover time
+  // (Time::stepFraction): while the object stands where the step left it, it is drawn between
+  // the two poses. Null for none; the motion is the caller's and must outlive the setting.
+  void setStepMotion(const StepMotion* motion) {
+    stepMotion_ = motion;
+    drawCacheFrame_ = -1;
+  }
   // A world-space shift that drawing applies to this object and everything below it, for the
-  // current frame only (frame `frame` of the engine's clock); game state never sees it. The
-  // shift is taken as valid only while the object's world matrix is still `at`, so an object
-  // moved after the shift was worked out is drawn where it is.
-  void setDrawShift(const glm::mat4& shift, const glm::mat4& at, long long frame);
-  // The shift drawing applies to this object now: the nearest valid one of this frame on this
-  // object or above it; null when it is drawn where it is.
+  // current frame and only until the object next moves.
+  void setDrawShift(const glm::mat4& shift);
+  // The shift drawing applies to this object now: the nearest one on this object or above it
+  // (its own step motion's, or one set this frame); null when it is drawn where it is.
   const glm::mat4* drawShift() const;
   // The world matrix as drawn: drawShift() applied to worldMatrix().
   glm::mat4 drawMatrix() const;
@@ -95,6 +109,9 @@ class Object {
   // While on, every change of this object's world transform (its own setters or a parent's)
   // puts it once on the engine's list of moved objects (Engine::takeMovedObjects).
   void setReportsMoves(bool on);
+  // What the system following this object's moves keeps for it (null: nothing).
+  void setMoveData(void* data) { moveData_ = data; }
+  void* moveData() const { return moveData_; }
 
   // --- hierarchy ---
   Object* parent() const { return parent_; }
@@ -156,9 +173,9 @@ class Object {
   void attach(std::unique_ptr<Component> component);
   const Object* root_() const;
 
-  // The world values, worked out from the parent's when stale.
+  // The world values, worked out from the parent's when stale; the matrix apart, as game code
+  // and physics mostly read positions and rotations alone.
   struct World {
-    glm::mat4 matrix{1.0f};
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
@@ -168,37 +185,47 @@ class Object {
     return world_;
   }
   void refreshWorld() const;
+  void refreshMatrix() const;
   // Marks this object and its subtree stale. A stale object's subtree is stale too (a clean
-  // child needs a clean parent), so the walk stops at objects already stale.
+  // child needs a clean parent), so the walk stops at objects already wholly stale.
   void transformChanged();
   void markStale();
+  // The shift that draws this object between its step motion's poses; false when none applies.
+  bool blendStepMotion(glm::mat4& shift) const;
   // Sets the cached active-in-hierarchy flag below a parent whose effective state is `parentActive`.
   void updateActiveInHierarchy(bool parentActive);
 
+  // What every frame's passes and moves read comes first, together: the flags, the transform
+  // and its cache, the hierarchy. Names, the matrix and drawing's state follow.
   Engine* engine_ = nullptr;
-  uint64_t id_ = 0;
-  uint64_t seq_ = 0;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  Object* parent_ = nullptr;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  bool leaving_ = false;  // its destruction's hooks have run; freed at the end of the round
   bool persistent_ = false;
   bool staged_ = false;  // built for a background load, not yet part of the running scene
   bool awake_ = false;   // its batch is complete; components may run
+  mutable bool worldStale_ = true;
+  mutable bool matrixStale_ = true;
+  bool reportsMoves_ = false;
+  bool listedAsMoved_ = false;  // on the engine's moved list now
+  void* moveData_ = nullptr;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   mutable World world_;
-  mutable bool worldStale_ = true;
-  bool reportsMoves_ = false;
-  bool listedAsMoved_ = false;  // on the engine's moved list now
-  long long drawShiftFrame_ = -1;
-  glm::mat4 drawShift_{1.0f};
-  glm::mat4 drawShiftAt_{1.0f};
-  Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t id_ = 0;
+  uint64_t seq_ = 0;
+  mutable glm::mat4 matrix_{1.0f};
+  const StepMotion* stepMotion_ = nullptr;
+  mutable long long drawCacheFrame_ = -1;  // the frame drawShift_ was worked out (or set) for
+  mutable bool hasDrawShift_ = false;
+  mutable glm::mat4 drawShift_{1.0f};
+  std::string name_;
+  std::string tag_ = "Untagged";
 };
 
 }  // namespace kelvora

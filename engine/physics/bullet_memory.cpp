@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -38,23 +39,42 @@ uint32_t classFor(size_t size) {
   return kLarge;
 }
 
+// Blocks of a class are carved from slabs of about kSlab bytes, so the objects Bullet makes
+// one after another (a body, its shape, its proxy) lie together in memory.
+constexpr size_t kSlab = 64 * 1024;
+
 void* allocate(size_t size) {
   const uint32_t c = classFor(size);
   Pool& p = pool();
-  {
-    std::lock_guard lock(p.mutex);
-    if (c != kLarge && p.free[c]) {
-      FreeBlock* b = p.free[c];
-      p.free[c] = b->next;
-      ++p.stats.reused;
-      return b;
+  if (c == kLarge) {
+    {
+      std::lock_guard lock(p.mutex);
+      ++p.stats.heapAllocations;
     }
-    ++p.stats.heapAllocations;
+    auto* raw = static_cast<unsigned char*>(::operator new(kHeader + size));
+    *reinterpret_cast<uint32_t*>(raw) = c;
+    return raw + kHeader;
   }
-  const size_t payload = c == kLarge ? size : kClasses[c];
-  auto* raw = static_cast<unsigned char*>(::operator new(kHeader + payload));
-  *reinterpret_cast<uint32_t*>(raw) = c;
-  return raw + kHeader;
+  std::lock_guard lock(p.mutex);
+  if (!p.free[c]) {
+    const size_t block = kHeader + kClasses[c];
+    const size_t count = std::max<size_t>(8, kSlab / block);
+    auto* slab = static_cast<unsigned char*>(::operator new(block * count));
+    ++p.stats.heapAllocations;
+    // Pushed last to first, so blocks are handed out in address order.
+    for (size_t i = count; i-- > 0;) {
+      unsigned char* raw = slab + i * block;
+      *reinterpret_cast<uint32_t*>(raw) = c;
+      auto* b = reinterpret_cast<FreeBlock*>(raw + kHeader);
+      b->next = p.free[c];
+      p.free[c] = b;
+    }
+  } else {
+    ++p.stats.reused;
+  }
+  FreeBlock* b = p.free[c];
+  p.free[c] = b->next;
+  return b;
 }
 
 void release(void* ptr) {
@@ -65,7 +85,7 @@ void release(void* ptr) {
     ::operator delete(raw);
     return;
   }
-  Pool& p = pool();
+  Pool& p = pool();  // slabs are never given back: their blocks wait on the free list
   std::lock_guard lock(p.mutex);
   auto* b = static_cast<FreeBlock*>(ptr);
   b->next = p.free[c];

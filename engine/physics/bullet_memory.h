@@ -2,8 +2,9 @@
 // Bullet's memory: every allocation Bullet makes goes through a pool of reused blocks, so the
 // tree nodes and arrays it makes and frees while bodies move and touch (broadphase
 // re-insertions, contact arrays) come from blocks freed before instead of the heap. Small
-// requests are rounded up to a size class and kept on that class's free list for good; large
-// ones go to the heap and back. Thread-safe.
+// requests are rounded up to a size class, carved from slabs (so what Bullet makes together lies
+// together) and kept on that class's free list for good; large ones go to the heap and back.
+// Thread-safe.
 //
 // Installed once per process, before Bullet allocates anything (PhysicsWorld's constructor
 // calls installBulletMemory; it is idempotent). Blocks come from ::operator new.
@@ -14,7 +15,7 @@ namespace kelvora {
 void installBulletMemory();
 
 struct BulletMemoryStats {
-  size_t heapAllocations = 0;  // blocks taken from the heap (the pool growing, or large ones)
+  size_t heapAllocations = 0;  // slabs and large blocks taken from the heap
   size_t reused = 0;           // requests served from a free list
 };
 BulletMemoryStats bulletMemoryStats();

@@ -113,6 +113,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   bodies_.reserve(64);
   moved_.reserve(256);
   movedColliders_.reserve(64);
+  kinematic_.reserve(16);
+  tracked_.reserve(256);
+  freeTracked_.reserve(256);
   engine.addSystem(this);
   engine.provide<PhysicsWorld>(this);
   engine.forEachObject([this](Object& o) {
@@ -137,25 +140,53 @@ void PhysicsWorld::setGravity(const glm::vec3& g) { bt_->world->setGravity(toBt(
 
 // --- membership ---
 
+PhysicsWorld::Tracked& PhysicsWorld::track(Object& object) {
+  if (Tracked* t = trackedOf(object)) return *t;
+  Tracked* t;
+  if (!freeTracked_.empty()) {
+    t = freeTracked_.back();
+    freeTracked_.pop_back();
+  } else {
+    t = tracked_.emplace_back(std::make_unique<Tracked>()).get();
+  }
+  object.setMoveData(t);
+  object.setReportsMoves(true);
+  return *t;
+}
+
+template <class Member>
+void PhysicsWorld::untrack(Object& object, Member* member) {
+  Tracked* t = trackedOf(object);
+  if (!t) return;
+  if constexpr (std::is_same_v<Member, RigidBody>)
+    std::erase(t->bodies, member);
+  else
+    std::erase(t->colliders, member);
+  if (!t->bodies.empty() || !t->colliders.empty()) return;
+  object.setMoveData(nullptr);
+  object.setReportsMoves(false);
+  freeTracked_.push_back(t);
+}
+
 RigidBody* PhysicsWorld::bodyOn(const Object& object) const {
-  for (RigidBody* b : bodies_)
-    if (&b->object() == &object) return b;
-  return nullptr;
+  const Tracked* t = trackedOf(object);
+  return t && !t->bodies.empty() ? t->bodies.front() : nullptr;
 }
 
 void PhysicsWorld::markObjectDirty(const Object& object) {
-  for (Collider* c : colliders_)
-    if (&c->object() == &object) c->dirty_ = true;
-  if (RigidBody* b = bodyOn(object)) b->dirty_ = true;
+  const Tracked* t = trackedOf(object);
+  if (!t) return;
+  for (Collider* c : t->colliders) c->dirty_ = collidersDirty_ = true;
+  if (!t->bodies.empty()) t->bodies.front()->dirty_ = true;
 }
 
 void PhysicsWorld::addCollider(Collider& c) {
   if (c.world_ == this) return;
   c.world_ = this;
-  c.dirty_ = true;
+  c.dirty_ = collidersDirty_ = true;
   c.joinOrder_ = nextJoin_++;
   colliders_.push_back(&c);
-  c.object().setReportsMoves(true);
+  track(c.object()).colliders.push_back(&c);
   if (RigidBody* b = bodyOn(c.object())) {
     if (c.isTrigger())
       b->triggersHere_ = true;
@@ -178,12 +209,13 @@ void PhysicsWorld::removeCollider(Collider& c) {
   c.bulletObject_.reset();
   c.shape_.reset();
   std::erase(colliders_, &c);
+  untrack(c.object(), &c);
   c.world_ = nullptr;
   c.dirty_ = true;
 }
 
 void PhysicsWorld::colliderChanged(Collider& c) {
-  c.dirty_ = true;
+  c.dirty_ = collidersDirty_ = true;
   if (c.body_) c.body_->dirty_ = true;
   if (RigidBody* b = bodyOn(c.object())) b->dirty_ = true;
 }
@@ -191,9 +223,9 @@ void PhysicsWorld::colliderChanged(Collider& c) {
 void PhysicsWorld::addBody(RigidBody& b) {
   if (b.world_ == this) return;
   b.world_ = this;
-  b.stepped_ = false;
   bodies_.push_back(&b);
-  b.object().setReportsMoves(true);
+  track(b.object()).bodies.push_back(&b);
+  kinematicStale_ = true;
   markObjectDirty(b.object());
 }
 
@@ -206,18 +238,24 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     }
     takeOutOfBullet(b);
   }
+  b.object().setStepMotion(nullptr);
   b.body_.reset();
   b.compound_.reset();
   b.emptyShape_.reset();
   for (Collider* c : b.children_) c->body_ = nullptr;
   b.children_.clear();
   std::erase(bodies_, &b);
+  untrack(b.object(), &b);
+  kinematicStale_ = true;
   b.world_ = nullptr;
   b.dirty_ = true;
   markObjectDirty(b.object());  // its colliders turn static
 }
 
-void PhysicsWorld::bodyKindChanged(RigidBody& b) { markObjectDirty(b.object()); }
+void PhysicsWorld::bodyKindChanged(RigidBody& b) {
+  kinematicStale_ = true;
+  markObjectDirty(b.object());
+}
 
 void PhysicsWorld::takeOutOfBullet(RigidBody& b) {
   if (!b.body_ || !b.body_->getBroadphaseHandle()) return;
@@ -278,8 +316,8 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   b.children_.clear();
   // A second body on the same object gets no colliders; the first one owns them.
   if (bodyOn(o) == &b)
-    for (Collider* c : colliders_)
-      if (&c->object() == &o && !c->isTrigger()) b.children_.push_back(c);
+    for (Collider* c : trackedOf(o)->colliders)
+      if (!c->isTrigger()) b.children_.push_back(c);
   std::sort(b.children_.begin(), b.children_.end(), [](Collider* x, Collider* y) { return x->id() < y->id(); });
 
   // One collider (the usual case) is the body's shape itself, its centre offset carried by the
@@ -349,8 +387,8 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   b.dirty_ = false;
   // Triggers on the object follow the body and take its kind.
   b.triggersHere_ = false;
-  for (Collider* c : colliders_)
-    if (&c->object() == &o && c->isTrigger()) c->dirty_ = b.triggersHere_ = true;
+  for (Collider* c : trackedOf(o)->colliders)
+    if (c->isTrigger()) c->dirty_ = b.triggersHere_ = collidersDirty_ = true;
 }
 
 void PhysicsWorld::rebuildStandalone(Collider& c) {
@@ -388,20 +426,18 @@ void PhysicsWorld::followTransforms(double dt) {
   engine_.takeMovedObjects(moved_);
   movedColliders_.clear();
   for (Object* o : moved_) {
-    (void)o->worldMatrix();  // read, so that its next move lists it again
-    for (const auto& comp : o->components()) {
-      if (auto* c = dynamic_cast<Collider*>(comp.get())) {
-        if (c->world_ == this && !c->body_) movedColliders_.push_back(c);
-      } else if (auto* b = dynamic_cast<RigidBody*>(comp.get())) {
-        if (b->world_ == this) b->moved_ = true;
-      }
-    }
+    (void)o->position();  // read, so that its next move lists it again
+    const Tracked* t = trackedOf(*o);
+    if (!t) continue;
+    for (Collider* c : t->colliders)
+      if (!c->body_) movedColliders_.push_back(c);
+    for (RigidBody* b : t->bodies) b->moved_ = true;
   }
   // In the order they joined, as Bullet saw them before (its trees depend on the order).
   std::sort(movedColliders_.begin(), movedColliders_.end(),
             [](const Collider* a, const Collider* b) { return a->joinOrder_ < b->joinOrder_; });
   for (Collider* c : movedColliders_) {
-    if (c->world_ != this || c->body_) continue;  // left, or joined a body, while this loop ran
+    if (c->world_ != this || c->body_) continue;  // left, or joined a body, while this loop ran (a rebuild)
     const glm::mat4& m = c->object().worldMatrix();
     if (m == c->syncedMatrix_) continue;
     if (c->object().lossyScale() != c->builtScale_) {
@@ -429,16 +465,16 @@ void PhysicsWorld::followTransforms(double dt) {
       if (moved) rb.setWorldTransform(bodyPose(o.position(), o.rotation(), b->shapeOffset_));
       continue;
     }
-    if (moved) {
-      const glm::vec3 p = o.position();
-      const glm::quat r = o.rotation();
-      if (p != b->writtenPosition_ || r != b->writtenRotation_) {
-        const btTransform pose = bodyPose(p, r, b->shapeOffset_);
-        rb.setWorldTransform(pose);
-        rb.setInterpolationWorldTransform(pose);
-        rb.activate(true);
-      }
+    const glm::vec3 p = o.position();
+    const glm::quat r = o.rotation();
+    if (moved && (p != b->writtenPosition_ || r != b->writtenRotation_)) {
+      const btTransform pose = bodyPose(p, r, b->shapeOffset_);
+      rb.setWorldTransform(pose);
+      rb.setInterpolationWorldTransform(pose);
+      rb.activate(true);
     }
+    b->motion_.fromPosition = p;  // a dynamic body's pose before the step, for drawing
+    b->motion_.fromRotation = r;
     if (rb.isActive()) {
       if (b->drag() > 0) rb.setLinearVelocity(rb.getLinearVelocity() / (1.0f + b->drag() * step));
       if (b->angularDrag() > 0) rb.setAngularVelocity(rb.getAngularVelocity() / (1.0f + b->angularDrag() * step));
@@ -461,6 +497,10 @@ void PhysicsWorld::writeBackPoses() {
     b->writtenPosition_ = o.position();
     b->writtenRotation_ = o.rotation();
     o.setReportsMoves(true);
+    // Drawing blends from the pose before the step to this one (Object::setStepMotion).
+    b->motion_.toPosition = b->writtenPosition_;
+    b->motion_.toRotation = b->writtenRotation_;
+    o.setStepMotion(&b->motion_);
   }
 }
 
@@ -507,42 +547,38 @@ void PhysicsWorld::deliver(const TriggerEvent& e) {
 }
 
 void PhysicsWorld::beforePhysicsStep(Engine&) {
-  for (RigidBody* b : bodies_) {
-    const Object& o = b->object();
-    b->poseBefore_ = o.position();
-    b->rotationBefore_ = o.rotation();
+  // Kinematic bodies move in the components' step (ahead of this world's): their pose before
+  // it, for drawing. Dynamic bodies' is taken as the step begins (followTransforms).
+  if (kinematicStale_) {
+    kinematic_.clear();
+    for (RigidBody* b : bodies_)
+      if (b->isKinematic()) kinematic_.push_back(b);
+    kinematicStale_ = false;
   }
-}
-
-void PhysicsWorld::afterPhysics(Engine& engine) {
-  const float t = static_cast<float>(engine.time().stepFraction());
-  const long long frame = engine.time().frameCount();
-  for (RigidBody* b : bodies_) {
-    if (!b->stepped_ || (b->poseBefore_ == b->poseAfter_ && b->rotationBefore_ == b->rotationAfter_)) continue;
-    Object& o = b->object();
-    const glm::mat4& now = o.worldMatrix();
-    if (now != b->matrixAfter_) continue;  // moved since its step: drawn where it is
-    // The drawn pose, as a rigid move of the pose the step left: there to between the two.
-    const glm::vec3 p = glm::mix(b->poseBefore_, b->poseAfter_, t);
-    const glm::quat r = glm::slerp(b->rotationBefore_, b->rotationAfter_, t);
-    const glm::mat4 shift = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(r * glm::inverse(b->rotationAfter_)) *
-                            glm::translate(glm::mat4(1.0f), -b->poseAfter_);
-    o.setDrawShift(shift, now, frame);
+  for (RigidBody* b : kinematic_) {
+    const Object& o = b->object();
+    b->motion_.fromPosition = o.position();
+    b->motion_.fromRotation = o.rotation();
   }
 }
 
 void PhysicsWorld::physicsStep(Engine&, double dt) {
-  // 1. Destroyed since the last step: out now, so nothing meets them in this step.
-  for (size_t i = colliders_.size(); i-- > 0;)
-    if (colliders_[i]->isDestroyed()) removeCollider(*colliders_[i]);
-  for (size_t i = bodies_.size(); i-- > 0;)
-    if (bodies_[i]->isDestroyed()) removeBody(*bodies_[i]);
+  // 1. Destroyed since the last step: out now, so nothing meets them in this step. (Only looked
+  // for when the engine destroyed anything since the last look.)
+  if (engine_.destructions() != destructionsSeen_) {
+    destructionsSeen_ = engine_.destructions();
+    for (size_t i = colliders_.size(); i-- > 0;)
+      if (colliders_[i]->isDestroyed()) removeCollider(*colliders_[i]);
+    for (size_t i = bodies_.size(); i-- > 0;)
+      if (bodies_[i]->isDestroyed()) removeBody(*bodies_[i]);
+  }
 
   // 2. Rebuild what changed: bodies first, as they take in their solid colliders.
   for (RigidBody* b : bodies_)
     if (b->dirty_) rebuildBody(*b);
-  for (Collider* c : colliders_)
-    if (c->dirty_ && !c->body_) rebuildStandalone(*c);
+  if (std::exchange(collidersDirty_, false))
+    for (Collider* c : colliders_)
+      if (c->dirty_ && !c->body_) rebuildStandalone(*c);
 
   // 3-5.
   followTransforms(dt);
@@ -554,14 +590,13 @@ void PhysicsWorld::physicsStep(Engine&, double dt) {
   const std::vector<TriggerEvent>& events = pairs_.finish();
   for (const TriggerEvent& e : events) deliver(e);
 
-  // The pose each body has after the step, handlers' moves included.
-  for (RigidBody* b : bodies_) {
-    if (b->isDestroyed()) continue;
-    const Object& o = b->object();
-    b->poseAfter_ = o.position();
-    b->rotationAfter_ = o.rotation();
-    b->matrixAfter_ = o.worldMatrix();
-    b->stepped_ = true;
+  // Kinematic bodies' pose after the step, handlers' moves included, for drawing.
+  for (RigidBody* b : kinematic_) {
+    if (b->world_ != this || b->isDestroyed()) continue;
+    Object& o = b->object();
+    b->motion_.toPosition = o.position();
+    b->motion_.toRotation = o.rotation();
+    o.setStepMotion(&b->motion_);
   }
 }
 

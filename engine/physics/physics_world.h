@@ -19,9 +19,9 @@
 // Only objects that moved are followed: every object with a collider or body in the world
 // reports its moves (Object::setReportsMoves), and step 3 looks at those alone.
 //
-// Drawing: the pose of every body before and after each step is kept, and once a frame
-// (afterPhysics) a body still where its last step left it is given a draw shift that puts it
-// between the two by the frame's leftover time (Time::stepFraction), so motion drawn at any
+// Drawing: the pose of every body before and after each step is handed to its object
+// (Object::setStepMotion), and drawing puts a body that still stands where its last step left
+// it between the two by the frame's leftover time (Time::stepFraction), so motion drawn at any
 // frame rate is smooth. Game code, the step and the dump never see it.
 //
 // Pairs: two static colliders never meet; a trigger meets anything that is not static too; two
@@ -42,6 +42,7 @@
 // kept across scenes, so it lives as long as the engine. A world may also be owned by the
 // caller (construct one with the engine); it detaches every collider when it goes first.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -87,7 +88,6 @@ class PhysicsWorld final : public EngineSystem {
 
   void beforePhysicsStep(Engine& engine) override;
   void physicsStep(Engine& engine, double dt) override;
-  void afterPhysics(Engine& engine) override;
 
  private:
   friend class Collider;
@@ -101,6 +101,21 @@ class PhysicsWorld final : public EngineSystem {
   void removeBody(RigidBody& b);
   void bodyKindChanged(RigidBody& b);
   void applyBodySettings(RigidBody& b);
+
+  // What the world keeps for an object with colliders or bodies in it; the object's moveData.
+  struct Tracked {
+    std::vector<RigidBody*> bodies;    // in the world, in joining order (the first owns the solid colliders)
+    std::vector<Collider*> colliders;  // in the world, in joining order
+    Tracked() {
+      bodies.reserve(2);  // kept when the record is reused
+      colliders.reserve(4);
+    }
+  };
+  Tracked& track(Object& object);
+  // Takes a member off its object's record, and the record off the object once it is empty.
+  template <class Member>
+  void untrack(Object& object, Member* member);
+  static Tracked* trackedOf(const Object& object) { return static_cast<Tracked*>(object.moveData()); }
 
   RigidBody* bodyOn(const Object& object) const;
   void markObjectDirty(const Object& object);
@@ -120,6 +135,12 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<RigidBody*> bodies_;
   TriggerPairs pairs_;
   uint64_t nextJoin_ = 1;
+  uint64_t destructionsSeen_ = 0;   // Engine::destructions at the last look for destroyed members
+  bool collidersDirty_ = false;     // some collider may need rebuilding
+  std::vector<std::unique_ptr<Tracked>> tracked_;  // every record made; free ones are reused
+  std::vector<Tracked*> freeTracked_;
+  std::vector<RigidBody*> kinematic_;  // the kinematic bodies, remade when kinematicStale_
+  bool kinematicStale_ = true;
   std::vector<Object*> moved_;            // scratch: the engine's moved objects of this step
   std::vector<Collider*> movedColliders_;  // scratch: their standalone colliders, in join order
 };

@@ -18,6 +18,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 class btRigidBody;
 class btCompoundShape;
@@ -124,12 +125,7 @@ class RigidBody : public Component {
   glm::vec3 builtScale_{1.0f};
   bool moved_ = false;                // its object moved since the last step (set from the engine's list)
   bool triggersHere_ = false;         // standalone colliders (triggers) on its object follow it
-  // Drawing: the pose before and after the last step, and the matrix after it (drawn poses
-  // blend the two while the object still stands where the step left it).
-  bool stepped_ = false;
-  glm::vec3 poseBefore_{0.0f}, poseAfter_{0.0f};
-  glm::quat rotationBefore_{1.0f, 0.0f, 0.0f, 0.0f}, rotationAfter_{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::mat4 matrixAfter_{1.0f};
+  StepMotion motion_;                 // before and after the last step, for drawing (Object::setStepMotion)
 };
 
 }  // namespace kelvora

@@ -334,6 +334,7 @@ int PrefsStore::getInt(std::string_view key) const {
 }
 
 void PrefsStore::setInt(std::string_view key, int value) {
+  ++changes_;
   if (!impl_) return;
   impl_->write(kSetInt, "saving", key, [&](sqlite3_stmt* st) {
     const int rc = bindText(st, 1, key);
@@ -349,6 +350,7 @@ std::string PrefsStore::getText(std::string_view key) const {
 }
 
 void PrefsStore::setText(std::string_view key, std::string_view value) {
+  ++changes_;
   if (!impl_) return;
   impl_->write(kSetText, "saving", key, [&](sqlite3_stmt* st) {
     const int rc = bindText(st, 1, key);
@@ -357,11 +359,13 @@ void PrefsStore::setText(std::string_view key, std::string_view value) {
 }
 
 void PrefsStore::deleteKey(std::string_view key) {
+  ++changes_;
   if (!impl_) return;
   impl_->write(kDelete, "deleting", key, [&](sqlite3_stmt* st) { return bindText(st, 1, key); });
 }
 
 void PrefsStore::deleteAll() {
+  ++changes_;
   if (!impl_) return;
   impl_->write(kDeleteAll, "deleting all keys", {}, [](sqlite3_stmt*) { return SQLITE_OK; });
 }

@@ -8,6 +8,7 @@
 //
 // Not thread-safe: use from the main thread only. A moved-from store reads as empty and ignores
 // writes.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,6 +42,9 @@ class PrefsStore {
   void setText(std::string_view key, std::string_view value);
   void deleteKey(std::string_view key);
   void deleteAll();
+  // Counts the writes and deletions asked of this store: a value read earlier is still what
+  // the store holds while this stays the same (lets a per-frame reader skip the query).
+  uint64_t changes() const { return changes_; }
 
   // Folds the write-ahead log into the main file and syncs it to disk. Costs milliseconds:
   // call it on pause, focus loss, scene load and quit, not per frame. Without it, SQLite folds
@@ -58,6 +62,7 @@ class PrefsStore {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace kelvora

@@ -53,6 +53,8 @@ void Tweener::begin(Slot& s) {
       glm::quat delta = glm::quat(glm::radians(p.to)) * glm::inverse(s.qFrom);
       if (delta.w < 0) delta = -delta;
       s.qTo = glm::normalize(delta);
+      s.turn = glm::angle(s.qTo);
+      s.turnAxis = s.turn > 1e-6f ? glm::axis(s.qTo) : glm::vec3(0, 0, 1);
       break;
     }
     case Channel::RotationBy:
@@ -74,9 +76,7 @@ void Tweener::apply(Slot& s) {
     case Channel::WorldPosition: o.setPosition(p.from + (p.to - p.from) * a); break;
     case Channel::Scale: o.setLocalScale(p.from + (p.to - p.from) * a); break;
     case Channel::RotationTo: {
-      const float angle = glm::angle(s.qTo);
-      const glm::vec3 axis = angle > 1e-6f ? glm::axis(s.qTo) : glm::vec3(0, 0, 1);
-      o.setLocalRotation(glm::normalize(glm::angleAxis(angle * a, axis) * s.qFrom));
+      o.setLocalRotation(glm::normalize(glm::angleAxis(s.turn * a, s.turnAxis) * s.qFrom));
       break;
     }
     case Channel::RotationBy:

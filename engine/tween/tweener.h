@@ -52,6 +52,8 @@ class Tweener : public Component {
     bool realTime = false;
     std::function<void()> onComplete;
     glm::quat qFrom{1, 0, 0, 0}, qTo{1, 0, 0, 0};
+    float turn = 0;                    // RotationTo: qTo as one turn (radians) about turnAxis
+    glm::vec3 turnAxis{0, 0, 1};
   };
   void begin(Slot& s);
   void apply(Slot& s);

@@ -83,7 +83,16 @@ void Events::onDestroy() {
 }
 
 void Events::refreshBalance() {
-  if (TotalDiamonds) TotalDiamonds->text = std::to_string(prefsOf(engine()).getInt(keys::InGameDiamonds));
+  if (!TotalDiamonds) return;
+  const PrefsStore& prefs = prefsOf(engine());
+  if (TotalDiamonds == balanceText_ && &prefs == balanceStore_ && prefs.changes() == balanceChanges_ &&
+      TotalDiamonds->text == balanceShown_)
+    return;
+  TotalDiamonds->text = std::to_string(prefs.getInt(keys::InGameDiamonds));
+  balanceText_ = TotalDiamonds;
+  balanceStore_ = &prefs;
+  balanceChanges_ = prefs.changes();
+  balanceShown_ = TotalDiamonds->text;
 }
 
 bool Events::inMainMenu() const { return engine().scenes().activeName() == levels::kMainMenuName; }

@@ -10,6 +10,7 @@
 // (on/off) and 0/1 for music and sound (on/off); the private mirrors vib, MusicBool and
 // SoundBool hold the stored state as read on the first frame (true = off) and are not updated by
 // the switch buttons. Song indexes, the slot table and the scene build order: level_numbering.h.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 namespace kelvora {
 
+class PrefsStore;
 class Text;
 
 class Events : public Component {
@@ -125,6 +127,12 @@ class Events : public Component {
   bool inMainMenu() const;
   void loadScene(int buildIndex);
 
+  // The balance last shown: it is read from the store again only when the store took a write
+  // (or the text or the store is another).
+  const Text* balanceText_ = nullptr;
+  const PrefsStore* balanceStore_ = nullptr;
+  uint64_t balanceChanges_ = 0;
+  std::string balanceShown_;
   bool vib = false;        // stored vibration state on the first frame: true = off
   bool MusicBool = false;  // stored music state: true = off
   bool SoundBool = false;  // stored sound state: true = off

@@ -137,7 +137,7 @@ bool isBlock(const Object& o) { return o.hasTag("Stop") || o.hasTag("FallingSide
 void Autoplay::collectParts(Object& o, std::vector<TrackPart>& out) {
   const bool block = isBlock(o);
   if (block || o.hasTag("Combo_1"))
-    if (const Collider* c = o.get<Collider>()) out.push_back({&o, c, block});
+    if (const Collider* c = o.get<Collider>()) out.push_back({&o, o.id(), c, block});
   for (Object* child : o.children()) collectParts(*child, out);
 }
 
@@ -206,15 +206,22 @@ void Autoplay::gatherTrack(const TileManager& tm) {
     }
     if (entry->seen) return;  // held twice
     entry->seen = true;
-    candidates_.insert(candidates_.end(), entry->parts.begin(), entry->parts.end());
+    if (tile->position() != entry->position || tile->rotation() != entry->rotation || tile->lossyScale() != entry->scale) {
+      entry->position = tile->position();
+      entry->rotation = tile->rotation();
+      entry->scale = tile->lossyScale();
+      for (TrackPart& part : entry->parts) part.boxKnown = false;
+    }
+    for (TrackPart& part : entry->parts) candidates_.push_back(&part);
   };
   for (const ObjectRef& t : tm.activeTiles) visit(t);
   for (const ObjectRef* t : {&tm.Tile_1, &tm.Tile_2, &tm.Tile_3, &tm.Tile_4, &tm.Tile_5, &tm.Tile_6}) visit(*t);
   for (TileParts& t : tiles_)
     if (!t.seen) t.tileId = 0;  // gone from the track
-  // In creation order, as a walk over every object would meet them.
-  std::sort(candidates_.begin(), candidates_.end(),
-            [](const TrackPart& a, const TrackPart& b) { return a.object->id() < b.object->id(); });
+  // In creation order, as a walk over every object would meet them (tiles mostly come so).
+  auto older = [](const TrackPart* a, const TrackPart* b) { return a->id < b->id; };
+  if (!std::is_sorted(candidates_.begin(), candidates_.end(), older))
+    std::sort(candidates_.begin(), candidates_.end(), older);
 }
 
 void Autoplay::send(TouchPhase phase, glm::vec2 position) {
@@ -311,23 +318,30 @@ float Autoplay::plan(const PlayerMovement& pm) {
   };
   if (const TileManager* tm = tileManager()) gatherTrack(*tm);
   else candidates_.clear();
-  for (const TrackPart& part : candidates_) {
-    const Object& o = *part.object;
-    const bool block = part.block;
-    if (!o.activeInHierarchy()) continue;
-    const Collider* c = part.collider;
-    if (!c->enabled()) continue;
-    const Box b = worldBox(*c);
+  for (TrackPart* part : candidates_) {
+    if (!part->boxKnown) {
+      const Box fresh = worldBox(*part->collider);
+      part->x0 = fresh.x0;
+      part->x1 = fresh.x1;
+      part->z0 = fresh.z0;
+      part->z1 = fresh.z1;
+      part->boxKnown = true;
+    }
+    const Box b{part->x0, part->x1, part->z0, part->z1};
+    if (b.z1 + radius < z0 || b.z0 - radius > zFar) continue;  // not ahead: its object is not even looked at
+    const Object& o = *part->object;
+    const bool block = part->block;
+    if (!o.activeInHierarchy() || !part->collider->enabled()) continue;
     int first = 0, last = 0;
-    if (b.z1 + radius < z0 || b.z0 - radius > zFar || !stepsOver(b, block ? kBlockZMargin : 0.0f, first, last)) continue;
+    if (!stepsOver(b, block ? kBlockZMargin : 0.0f, first, last)) continue;
     if (block) {
       for (int k = first; k <= last; ++k) cut(allowed[k], b.x0 - radius - kBlockMargin, b.x1 + radius + kBlockMargin);
       continue;
     }
-    if (hitCount == kMaxHits || !goesFor(o.id())) continue;
+    if (hitCount == kMaxHits || !goesFor(part->id)) continue;
     Band clean{b.x0 + radius + kHitMargin, b.x1 - radius - kHitMargin};
     if (clean.empty()) clean = {(b.x0 + b.x1) / 2, (b.x0 + b.x1) / 2};
-    hits[hitCount++] = {o.id(), b.z0, clean, first, last};
+    hits[hitCount++] = {part->id, b.z0, clean, first, last};
   }
   std::sort(hits.begin(), hits.begin() + hitCount, [](const Hit& a, const Hit& b) { return a.z < b.z; });
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/input/input_state.h"
@@ -71,16 +72,23 @@ class Autoplay : public EngineSystem {
   ObjectRef tileManagerObject_;
   struct TrackPart {
     Object* object;  // dies with its tile
+    uint64_t id;     // the object's, for the creation order
     const Collider* collider;
     bool block;      // a hurdle or an edge; otherwise a cube's "Combo_1" strip
+    // The collider's world box in x and z, worked out once: parts stand still on their tile
+    // and colliders keep their size (a tile that moves has them all worked out again).
+    bool boxKnown = false;
+    float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
   };
   struct TileParts {
     uint64_t tileId = 0;  // 0: a free entry
     bool seen = false;
+    glm::vec3 position{0.0f}, scale{0.0f};  // the tile's pose the boxes are for
+    glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
     std::vector<TrackPart> parts;
   };
   std::vector<TileParts> tiles_;       // entries are reused as tiles come and go
-  std::vector<TrackPart> candidates_;  // scratch for plan
+  std::vector<TrackPart*> candidates_;  // scratch for plan: the live tiles' parts
   // The volumes below a tile that the planner reads, depth first.
   static void collectParts(Object& o, std::vector<TrackPart>& out);
   int framesInScene_ = 0;

@@ -2,7 +2,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/engine.h"
 #include "engine/core/object.h"
 
 namespace kelvora {
@@ -20,8 +19,7 @@ void TrackFollower::onLateFrame() {
   // Drawn level with the target as drawn (smoothed between physics steps), along z alone.
   if (const glm::mat4* shift = target->drawShift()) {
     const float dz = (*shift * target->worldMatrix())[3].z - target->worldMatrix()[3].z;
-    object().setDrawShift(glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, dz)), object().worldMatrix(),
-                          engine().time().frameCount());
+    object().setDrawShift(glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, dz)));
   }
 }
 
