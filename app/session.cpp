@@ -33,6 +33,8 @@ Session::Session(const LaunchOptions& options)
       ads(runtime.engine, &device, options.ads) {
   Engine& e = runtime.engine;
   device.setApplicationIdentifier(kApplicationIdentifier);
+  // Scheduled notifications wait beside the saved progress, for this launch and the next.
+  device.keepNotificationsIn(prefs.path().parent_path() / "notifications.json");
   e.provide<DeviceServices>(&device);
   e.addDumpSection("device", [this] { return device.dumpState(); });
   e.addDumpSection("ads", [&e] { return dumpAds(e); });

@@ -16,6 +16,7 @@ PACKAGES=(
   nlohmann-json3-dev
   libcli11-dev
   libtweeny-dev
+  libnotify-dev
 )
 
 missing=()

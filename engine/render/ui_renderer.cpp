@@ -7,7 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/shader_sources.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/camera_view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -101,6 +103,8 @@ int UiRenderer::draw(const Engine& engine, const ReferenceViewport& viewport) {
         if (!c->enabled() || c->isDestroyed()) continue;
         if (auto* img = dynamic_cast<const Image*>(c.get())) drawImage(*img, e.area, tint);
         else if (auto* txt = dynamic_cast<const Text*>(c.get())) drawText(*txt, e.area);
+        else if (auto* view = dynamic_cast<const CameraView*>(c.get()))
+          if (const Camera* cam = view->liveCamera()) drawView(*cam, e.area, e.clip);
       }
     }
   }
@@ -109,6 +113,25 @@ int UiRenderer::draw(const Engine& engine, const ReferenceViewport& viewport) {
   glDisable(GL_BLEND);
   glBindVertexArray(0);
   return drawCalls_;
+}
+
+void UiRenderer::drawView(const Camera& camera, const Rect& area, const Rect& clip) {
+  if (!viewDrawer_) return;
+  flush();
+  viewDrawer_(camera, viewport_.toWindow(area), viewport_.toWindow(clip));
+  // Back to the UI's state; the clip is set again by the next element.
+  program_.use();
+  glUniform2f(windowSizeLoc_, viewport_.windowSize.x, viewport_.windowSize.y);
+  glUniform1i(fontLoc_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glViewport(0, 0, static_cast<GLsizei>(viewport_.windowSize.x), static_cast<GLsizei>(viewport_.windowSize.y));
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(vao_);
+  hasClip_ = false;
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void UiRenderer::setClip(const Rect& reference) {

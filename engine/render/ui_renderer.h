@@ -6,6 +6,7 @@
 //
 // The font loads at the first text drawn; when DejaVu Sans is missing the error is logged
 // once and texts are not drawn (everything else is).
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,7 @@
 
 namespace kelvora {
 
+class Camera;
 class Engine;
 class FontAtlas;
 class Image;
@@ -39,6 +41,11 @@ class UiRenderer {
   std::vector<std::string> layoutLines(const std::string& text, float fontSize, float width);
   bool fontReady();
 
+  // Draws a camera's view into `area` (window pixels), clipped to `clip` (window pixels); the
+  // renderer provides it. CameraView elements draw through it in their place among the UI.
+  using ViewDrawer = std::function<void(const Camera& camera, const Rect& area, const Rect& clip)>;
+  void setViewDrawer(ViewDrawer drawer) { viewDrawer_ = std::move(drawer); }
+
  private:
   struct Vertex {
     float x, y, u, v;
@@ -52,6 +59,8 @@ class UiRenderer {
                 float amount, float origin, float clockwise);
   void setClip(const Rect& reference);
   void flush();
+  // Draws a CameraView's camera and puts the UI's drawing state back.
+  void drawView(const Camera& camera, const Rect& area, const Rect& clip);
 
   GlProgram program_;
   GLint windowSizeLoc_ = -1, fontLoc_ = -1;
@@ -66,6 +75,7 @@ class UiRenderer {
   bool hasClip_ = false;
   ReferenceViewport viewport_;
   int drawCalls_ = 0;
+  ViewDrawer viewDrawer_;
 };
 
 }  // namespace kelvora
