@@ -11,8 +11,8 @@ void StackLayout::layout() const {
   for (Object* child : object().children()) {
     UiRect* r = child->get<UiRect>();
     if (!r || !child->activeSelf()) continue;
-    if (!first) y += spacing;
-    first = false;
+    if (!first && r->size.y > 0) y += spacing;
+    if (r->size.y > 0) first = false;
     r->anchorMin.y = r->anchorMax.y = 1.0f;
     r->pivot.y = 1.0f;
     r->offset.y = -y;
@@ -26,8 +26,8 @@ float StackLayout::contentHeight() const {
   for (Object* child : object().children()) {
     UiRect* r = child->get<UiRect>();
     if (!r || !child->activeSelf()) continue;
-    if (!first) y += spacing;
-    first = false;
+    if (!first && r->size.y > 0) y += spacing;
+    if (r->size.y > 0) first = false;
     y += r->size.y;
   }
   return y;

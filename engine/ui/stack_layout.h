@@ -1,7 +1,8 @@
 #pragma once
 // StackLayout: lays its object's shown children out from the top down, one under the other,
 // each with its own height (its UiRect's size.y), `spacing` pixels apart and `paddingTop`
-// below the top edge. Hidden children take no room, so hiding an entry closes the gap. Only
+// below the top edge. Hidden children take no room, so hiding an entry closes the gap; a child
+// of zero height takes none and adds no spacing. Only
 // the vertical placement is set (top anchor and pivot, offset.y); across, each child keeps its
 // own anchors. Runs after the frame's logic (onLateFrame), before drawing.
 #include "engine/core/component.h"
