@@ -30,6 +30,13 @@ constexpr float kStartX = 546;
 constexpr glm::vec2 kFaceSize{80, 80};
 constexpr glm::vec2 kStartSize{100, 80};
 
+// A heart: a 96x96 touch area around the heart icon.
+Button& heartButton(Engine& e, Object& parent, const char* name, float x, const char* sprite, Color color) {
+  Object& o = uiNode(e, &parent, name, {0, 0.5f}, {x, 0}, {kTouch, kTouch});
+  icon(e, &o, "Icon", {0.5f, 0.5f}, {0, 0}, 44, sprite, color);
+  return o.add<Button>();
+}
+
 // One song cell; `slot` is its place in the panel (0 nearer, 1 further) after the song just
 // played, and so the level scene its play face opens.
 Object& songCell(Engine& e, Object& panel, const SongInfo& info, int slot, Events& events, Common& common) {
@@ -70,8 +77,12 @@ Object& songCell(Engine& e, Object& panel, const SongInfo& info, int slot, Event
   }
   clicks(unlockButton, events).addAction(common, "VIDIO_UNLOCKED_ON_COMPLETE", j);
 
-  icon(e, &card, "Heart", {0, 0.5f}, {kHeartX, 0}, 44, "heart_outline", palette::kWhite);  // 3
-  icon(e, &card, "Favourite", {0, 0.5f}, {kHeartX, 0}, 44, "heart", palette::kMagenta).object().setActive(false);  // 4
+  // Hearts number the song by its level number (j + 1), as the main menu's list does.
+  Button& white = heartButton(e, card, "Heart", kHeartX, "heart_outline", palette::kWhite);  // 3
+  clicks(white, events).addAction(common, "NEW_WHITE_HEART", j);
+  Button& red = heartButton(e, card, "Favourite", kHeartX, "heart", palette::kMagenta);  // 4
+  clicks(red, events).addAction(common, "NEW_RED_HEART", j);
+  red.object().setActive(false);
 
   Button& preview = touchButton(e, &card, "Preview", {0, 0.5f}, {kPreviewX, 0}, kFaceSize, palette::kCyan);  // 5
   icon(e, &preview.object(), "Icon", {0.5f, 0.5f}, {0, 0}, 44, "play", palette::kPanel);
@@ -106,9 +117,13 @@ void fixedSlot(Engine& e, Object& group, int slot, int sceneLevel, Events& event
                                palette::kWhite);
   clicks(playing, events).addAction(common, "PlayonComp", slot);
   playing.object().setActive(false);
-  Object& white = icon(e, &holder, "Heart", {0, 0.5f}, {140, 0}, 44, "heart_outline", palette::kWhite).object();
-  Object& red = icon(e, &holder, "Favourite", {0, 0.5f}, {140, 0}, 44, "heart", palette::kMagenta).object();
-  red.setActive(false);
+  Button& whiteHeart = heartButton(e, holder, "Heart", 140, "heart_outline", palette::kWhite);
+  clicks(whiteHeart, events).addAction(common, "WhiteHeart", slot);
+  Button& redHeart = heartButton(e, holder, "Favourite", 140, "heart", palette::kMagenta);
+  clicks(redHeart, events).addAction(common, "RedHeart", slot);
+  redHeart.object().setActive(false);
+  Object& white = whiteHeart.object();
+  Object& red = redHeart.object();
   (slot == 0 ? events.VideoBtn1 : events.VideoBtn2) = &locked.object();
   (slot == 0 ? events.PlayBtn1 : events.PlayBtn2) = &play.object();
   (slot == 0 ? common.Pause1Btn1 : common.Pause1Btn2) = &idle.object();

@@ -41,8 +41,8 @@ Object& turntable(Engine& e) {
 
 Object& previewCamera(Engine& e) {
   Object& o = e.createObject("ShopCamera");
-  o.setLocalPosition(kStage + glm::vec3(0, 0.92f, 3.3f));
-  o.setLocalEulerDegrees({4, 180, 0});
+  o.setLocalPosition(kStage + glm::vec3(0, 1.0f, 4.6f));
+  o.setLocalEulerDegrees({3, 180, 0});
   auto& cam = o.add<Camera>();
   cam.fieldOfView = 36;
   cam.onlyInViews = true;
