@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace kelvora {
 
-LogFolder::LogFolder(std::string file) : file_(std::move(file)), worker_([this] { run(); }) {}
+LogFolder::LogFolder(std::string file, int foldFrames)
+    : file_(std::move(file)), foldFrames_(foldFrames), worker_([this] { run(); }) {}
 
 LogFolder::~LogFolder() {
   {
@@ -15,7 +18,8 @@ LogFolder::~LogFolder() {
   worker_.join();
 }
 
-void LogFolder::request() {
+void LogFolder::committed(int frames) {
+  if (frames - folded_.load(std::memory_order_relaxed) < foldFrames_) return;
   {
     std::lock_guard lock(mutex_);
     if (requested_) return;
@@ -24,10 +28,69 @@ void LogFolder::request() {
   wake_.notify_one();
 }
 
-std::unique_lock<std::mutex> LogFolder::holdFolds() { return std::unique_lock(folding_); }
+std::unique_lock<std::mutex> LogFolder::holdFolds() {
+  std::unique_lock lock(folding_);
+  release(newer_);
+  release(older_);
+  folded_.store(0, std::memory_order_relaxed);  // the caller restarts the log
+  return lock;
+}
+
+bool LogFolder::open(sqlite3*& db) {
+  if (db) return true;
+  if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close_v2(db);
+    db = nullptr;
+    return false;  // the store reports its own trouble; the next request tries again
+  }
+  // These connections only read and fold: closing one must not fold or delete the log as well.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_wal_autocheckpoint(db, 0);
+  return true;
+}
+
+bool LogFolder::take(Pin& pin) {
+  // The first read of a transaction fixes its snapshot at the log's current end.
+  pin.held = sqlite3_exec(pin.db, "BEGIN; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr,
+                          nullptr) == SQLITE_OK;
+  if (!pin.held) sqlite3_exec(pin.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return pin.held;
+}
+
+void LogFolder::release(Pin& pin) {
+  if (pin.held) sqlite3_exec(pin.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  pin.held = false;
+}
+
+void LogFolder::fold() {
+  if (!open(folder_) || !open(older_.db) || !open(newer_.db)) return;
+  // Right after a safe point nothing pins the log: pin it first, fold at the next request.
+  if (!older_.held) {
+    take(older_);
+    return;
+  }
+  take(newer_);
+  // A connection opens the log at its first read; until then a checkpoint does nothing.
+  sqlite3_exec(folder_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  // Passive: copies the frames no pinned snapshot still needs, then syncs; it stops at the older
+  // pin, so it folds what was written up to the previous fold.
+  int logFrames = 0, foldedFrames = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(folder_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                           &foldedFrames);
+  if (rc == SQLITE_OK) folded_.store(foldedFrames, std::memory_order_relaxed);
+  if (rc == SQLITE_OK && foldedFrames < logFrames && newer_.held) {
+    // The newer pin now keeps the log from restarting, and lets the next fold go further.
+    release(older_);
+    std::swap(older_, newer_);
+  } else {
+    // Nothing was written since the older pin (everything is folded) or the fold failed: keep
+    // the older pin, which is known to hold a read mark on the log.
+    release(newer_);
+  }
+}
 
 void LogFolder::run() {
-  sqlite3* db = nullptr;
   for (;;) {
     {
       std::unique_lock lock(mutex_);
@@ -35,25 +98,13 @@ void LogFolder::run() {
       if (stopping_) break;
       requested_ = false;
     }
-    std::lock_guard fold(folding_);
-    if (!db) {
-      if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                          nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        db = nullptr;
-        continue;  // the store reports its own trouble; the next request tries again
-      }
-      // This connection only folds: closing it must not fold or delete the log as well.
-      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-      sqlite3_wal_autocheckpoint(db, 0);
-    }
-    // A connection opens the log at its first read; until then a checkpoint does nothing.
-    sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-    // Passive: copies what no reader still needs and syncs; a busy store just gets a partial
-    // fold, and the next request continues it.
-    sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    std::lock_guard lock(folding_);
+    fold();
   }
-  sqlite3_close_v2(db);
+  std::lock_guard lock(folding_);
+  release(newer_);
+  release(older_);
+  for (sqlite3* db : {folder_, older_.db, newer_.db}) sqlite3_close_v2(db);
 }
 
 }  // namespace kelvora

@@ -34,8 +34,8 @@ bool isBusy(int rc) {
 
 int bindText(sqlite3_stmt* st, int index, std::string_view text) {
   // A null pointer would bind SQL NULL; an empty text must stay a text.
-  return sqlite3_bind_text64(st, index, text.empty() ? "" : text.data(), text.size(),
-                             SQLITE_STATIC, SQLITE_UTF8);
+  return sqlite3_bind_text64(st, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                             SQLITE_UTF8);
 }
 
 // A column's bytes as stored, whatever they are (not necessarily UTF-8).
@@ -76,8 +76,7 @@ int PrefsStore::Impl::query(const char* sql, Rows& rows) {
 }
 
 int PrefsStore::Impl::onCommit(void* self, sqlite3*, const char*, int frames) {
-  auto* impl = static_cast<Impl*>(self);
-  if (frames >= impl->foldFrames && impl->folder) impl->folder->request();
+  if (auto* impl = static_cast<Impl*>(self); impl->folder) impl->folder->committed(frames);
   return SQLITE_OK;
 }
 
@@ -196,7 +195,8 @@ int PrefsStore::Impl::flushPending() {
     if (rc != SQLITE_OK && rc != SQLITE_DONE) break;
     rc = writeOnce(change ? Op::Set : Op::Delete, key, change ? &*change : nullptr);
   }
-  if (rc == SQLITE_OK || rc == SQLITE_DONE) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK || rc == SQLITE_DONE)
+    rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc;
@@ -217,16 +217,24 @@ void PrefsStore::Impl::cannotSave(const std::string& reason) {
                where.c_str());
 }
 
-void PrefsStore::Impl::checkpoint() {
-  if (problem && !retrySaving()) return;
+int PrefsStore::Impl::foldAndRestartLog() {
   sqlite3_stmt* st = stmts[kCheckpoint];
-  if (!st) return;
+  if (!st) return SQLITE_DONE;
   const auto noFold = folder ? folder->holdFolds() : std::unique_lock<std::mutex>();
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
   }
   rewind(st);
-  if (rc != SQLITE_DONE) readFailed("checkpoint", {}, rc);
+  if (rc == SQLITE_DONE) {
+    Rows rows;
+    query(("PRAGMA user_version = " + std::to_string(storeId)).c_str(), rows);
+  }
+  return rc;
+}
+
+void PrefsStore::Impl::checkpoint() {
+  if (problem && !retrySaving()) return;
+  if (const int rc = foldAndRestartLog(); rc != SQLITE_DONE) readFailed("checkpoint", {}, rc);
 }
 
 PrefsStore::PrefsStore(fs::path file, PrefsOptions options)

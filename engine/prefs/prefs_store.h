@@ -7,12 +7,13 @@
 //   store_files.h        the files on disk: log header checks, moving damaged files aside
 //   instance_lock.h      one running game per store (flock on <file>.lock)
 //   pending_changes.h    changes kept in memory while the file cannot take them
-//   log_folder.h         the background connection that folds the log past its bound
+//   log_folder.h         the background connections that fold the log past its bound
 //   utf8_repair.h        any bytes read from the file made safe for the dump and the screen
 //
 // Every write is committed before the call returns, so a killed process keeps every write whose
-// call had returned. The log is never folded inside a write: only at the safe points
-// (checkpoint()) and, once it passes PrefsOptions::foldLogBytes, on a background connection.
+// call had returned. No write folds the log or waits for the disk: the log is folded at the safe
+// points (checkpoint()) and, once the part not yet folded passes PrefsOptions::foldLogBytes, on
+// a background connection; it is restarted only at the safe points (log_folder.h says why).
 //
 // At open the file gets a full integrity check. A store whose prefs table cannot be read is
 // moved aside (<file>.corrupt-<time>, its log beside it, both untouched) and an empty store
@@ -38,8 +39,8 @@
 namespace kelvora {
 
 struct PrefsOptions {
-  // Log size past which a write asks the background connection to fold it (bytes; default
-  // 1 MiB, about 256 writes).
+  // How much of the log not yet folded makes a write ask the background connection to fold it
+  // (bytes; default 1 MiB, about 256 writes).
   size_t foldLogBytes = size_t{1} << 20;
 };
 

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -43,7 +44,7 @@ struct PrefsStore::Impl {
   enum class Outcome { Ok, Damaged, Failed };  // Failed: could not be read; the file may be fine
   struct Checked {
     Outcome outcome;
-    int rc = SQLITE_OK;  // why it failed
+    int rc = SQLITE_OK;    // why it failed
     std::string reason{};  // for the log
     bool empty = false;    // Ok and holds no table at all: a new store
   };
@@ -84,6 +85,9 @@ struct PrefsStore::Impl {
   void cannotSave(const std::string& reason);
   void readFailed(const char* action, std::string_view key, int rc);
   void checkpoint();
+  // Folds the whole log into the main file with a sync, then writes the header page again so
+  // that the log restarts (and SQLite syncs its header) here rather than in the next write.
+  int foldAndRestartLog();
   static int onCommit(void* self, sqlite3* db, const char* name, int frames);
 
   std::filesystem::path path;
@@ -93,8 +97,8 @@ struct PrefsStore::Impl {
   bool elsewhere = false;  // another running game holds the lock; this one only reads
   sqlite3* db = nullptr;
   std::array<sqlite3_stmt*, kStmtCount> stmts{};
-  bool readOnly = false;   // db is open for reading only (or its table could not be prepared)
-  int foldFrames = 0;      // log frames past which a commit asks the folder for a fold
+  bool readOnly = false;  // db is open for reading only (or its table could not be prepared)
+  int32_t storeId = 0;    // the random identity in the file's header (user_version)
   std::unique_ptr<LogFolder> folder;
   PendingChanges pending;
   std::optional<std::string> problem;  // why changes are held in memory; empty while saving

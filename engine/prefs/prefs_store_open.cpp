@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <system_error>
@@ -26,8 +26,8 @@ constexpr const char* kCreateTable =
 
 // PRAGMA table_info: cid, name, type, notnull, default, pk.
 const prefs_detail::Rows kOurColumns = {{"0", "key", "TEXT", "1", "", "1"},
-                                            {"1", "int_value", "INTEGER", "0", "", "0"},
-                                            {"2", "text_value", "TEXT", "0", "", "0"}};
+                                        {"1", "int_value", "INTEGER", "0", "", "0"},
+                                        {"2", "text_value", "TEXT", "0", "", "0"}};
 
 }  // namespace
 
@@ -157,14 +157,15 @@ std::string PrefsStore::Impl::configureForWriting(bool empty) {
   // only checkpoints wait for the disk.
   if (rc == SQLITE_OK) rc = query("PRAGMA synchronous=NORMAL", rows);
   if (rc == SQLITE_OK && empty) rc = query(kCreateTable, rows);
-  // A store gets its identity once, folded into the main file at once so that the main file
-  // and any later log agree on it.
+  // The store's identity; a store without one gets a random one with the first restart of the
+  // log below.
   if (rc == SQLITE_OK) rc = query("PRAGMA user_version", rows);
-  if (rc == SQLITE_OK && rows == Rows{{"0"}}) {
-    std::random_device seed;
-    const int32_t id = std::uniform_int_distribution<int32_t>(1, INT32_MAX)(seed);
-    rc = query(("PRAGMA user_version = " + std::to_string(id)).c_str(), rows);
-    if (rc == SQLITE_OK) rc = query("PRAGMA wal_checkpoint(TRUNCATE)", rows);
+  if (rc == SQLITE_OK) {
+    storeId = rows.empty() ? 0 : std::atol(rows[0][0].c_str());
+    if (storeId <= 0) {
+      std::random_device seed;
+      storeId = std::uniform_int_distribution<int32_t>(1, INT32_MAX)(seed);
+    }
   }
   for (int i = empty ? 0 : kFirstWrite; rc == SQLITE_OK && i < kStmtCount; ++i) {
     rc = sqlite3_prepare_v3(db, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts[i], nullptr);
@@ -175,13 +176,15 @@ std::string PrefsStore::Impl::configureForWriting(bool empty) {
     return reasonFor(rc);
   }
   const long pageSize = rows.empty() ? 4096 : std::max(512L, std::atol(rows[0][0].c_str()));
-  foldFrames = static_cast<int>(std::max<long>(1, static_cast<long>(options.foldLogBytes) / pageSize));
+  const int foldFrames =
+      static_cast<int>(std::max<long>(1, static_cast<long>(options.foldLogBytes) / pageSize));
   // The log is folded at the safe points and by the folder, never inside a commit.
   sqlite3_wal_autocheckpoint(db, 0);
   sqlite3_wal_hook(db, &Impl::onCommit, this);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);  // quit folds the log
-  folder = std::make_unique<LogFolder>(path.string());
+  folder = std::make_unique<LogFolder>(path.string(), foldFrames);
   readOnly = false;
+  foldAndRestartLog();  // so that the first write of the session starts no new log either
   return {};
 }
 
