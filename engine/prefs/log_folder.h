@@ -9,9 +9,13 @@
 //   read snapshot pinned on the log (a reader on the log forbids the restart), so the log only
 //   grows between safe points; the safe point lets go of the pin (holdFolds) and restarts the log
 //   itself.
+// - The fold waits for a quiet moment (no commit for kQuiet), so its syncs do not overlap writes
+//   that come in bursts: a sync holds pages of the log that the next commit appends to. Past
+//   four times the bound it folds at once.
 // A fold in progress when the process is killed loses nothing: the log still holds every
 // committed write and is replayed on the next open.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -23,6 +27,9 @@ namespace kelvora {
 
 class LogFolder {
  public:
+  // How long the store must go without a commit before a fold starts (steady clock).
+  static constexpr std::chrono::milliseconds kQuiet{30};
+
   // file: the store's main file, opened by the worker at its first fold. foldFrames: how many
   // log frames not yet folded make a fold worth it.
   LogFolder(std::string file, int foldFrames);
@@ -46,7 +53,10 @@ class LogFolder {
   };
 
   void run();
-  void fold();
+  // Waits until no commit came for kQuiet, the fold is urgent, or the folder stops; with mutex_.
+  void waitForQuiet(std::unique_lock<std::mutex>& lock);
+  // One fold; false when it could not run (tried again a little later).
+  bool fold();
   bool open(sqlite3*& db);
   static bool take(Pin& pin);
   static void release(Pin& pin);
@@ -54,6 +64,8 @@ class LogFolder {
   std::string file_;
   int foldFrames_;
   std::atomic<int> folded_{0};  // frames at the start of the log already in the main file
+  std::atomic<std::chrono::steady_clock::rep> lastCommit_{0};  // steady clock ticks
+  std::atomic<bool> urgent_{false};  // the part not yet folded passed four times the bound
   std::mutex mutex_;            // guards the two flags
   std::condition_variable wake_;
   bool requested_ = false;

@@ -498,6 +498,33 @@ TEST_F(PrefsStoreFile, LogPastItsBoundIsFoldedInTheBackground) {
   EXPECT_TRUE(errorLines().empty());
 }
 
+TEST_F(PrefsStoreFile, OnlySafePointsRestartTheLog) {
+  // A restarted log gets new salts in its header, and SQLite syncs that header inside the commit
+  // that restarts it: no write may be that commit. The log can restart once a fold has taken all
+  // of it, as a fold in a quiet moment after a few writes does.
+  PrefsStore store(file, {.foldLogBytes = 8 << 10});
+  const auto salts = [&] {
+    const std::string log = readBytes(plus(file, "-wal"));
+    return log.size() >= 32 ? log.substr(16, 8) : std::string();
+  };
+  const std::string atOpen = salts();
+  ASSERT_EQ(atOpen.size(), 8u);  // opening restarted the log already
+  const std::string mainBefore = readBytes(file);
+  for (int i = 0; i < 5; ++i) store.setInt("Key" + std::to_string(i), i);
+  bool folded = false;
+  for (int wait = 0; wait < 500 && !folded; ++wait) {
+    folded = readBytes(file) != mainBefore;
+    if (!folded) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(folded) << "no fold within 5 s";
+  store.setInt("After", 1);
+  EXPECT_EQ(salts(), atOpen);
+  store.checkpoint();  // restarts the log, header included, so the next write need not
+  EXPECT_NE(salts(), atOpen);
+  EXPECT_EQ(salts().size(), 8u);
+  EXPECT_EQ(store.getInt("After"), 1);
+}
+
 TEST_F(PrefsStoreFile, EmptyFileIsANewStore) {
   writeFile(file, "");
   PrefsStore store(file);
