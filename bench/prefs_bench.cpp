@@ -48,7 +48,7 @@ void reportLatency(benchmark::State& state, std::vector<double>& us) {
   state.counters["median_us"] = at(0.5);
   state.counters["p99_us"] = at(0.99);
   state.counters["max_us"] = us.back();
-  state.counters["writes_over_1ms"] =
+  state.counters["over_1ms"] =
       static_cast<double>(us.end() - std::upper_bound(us.begin(), us.end(), 1000.0));
 }
 
