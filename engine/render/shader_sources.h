@@ -3,7 +3,7 @@
 //   world      meshes: the curved-world bend, light, rim, neon edges, emission, distance fog
 //   particles  camera-facing quads, additive, soft round falloff, bent like the world
 //   bright/blur/composite  the cheap bloom: bright pass, separable blur, add back
-//   ui         UI quads: built-in shapes, fill methods, font atlas glyphs
+//   (the UI program is in ui_shader_sources.h)
 namespace kelvora::shaders {
 
 extern const char* const kWorldVertex;
@@ -14,7 +14,5 @@ extern const char* const kFullscreenVertex;
 extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;
 extern const char* const kCompositeFragment;
-extern const char* const kUiVertex;
-extern const char* const kUiFragment;
 
 }  // namespace kelvora::shaders
