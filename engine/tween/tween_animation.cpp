@@ -36,6 +36,7 @@ double TweenAnimation::defaultDuration(Preset p) {
 TweenAnimation& TweenAnimation::setPreset(Preset p) {
   preset = p;
   duration = defaultDuration(p);
+  if (played_) restart();  // it woke with the old preset
   return *this;
 }
 

@@ -40,7 +40,8 @@ class TweenAnimation : public Component {
   glm::vec3 slideOffset{0, -300, 0};  // local units (UI pixels on a canvas): where SlideIn starts
   float spinDegrees = 360;            // one Spin loop, counter-clockwise about z
 
-  // Sets the preset and its usual duration (PanelIn 0.25 s, Toast 2.05 s, others 0.35 s).
+  // Sets the preset and its usual duration (PanelIn 0.25 s, Toast 2.05 s, others 0.35 s);
+  // one that has already started plays again from the beginning with it.
   TweenAnimation& setPreset(Preset p);
   static double defaultDuration(Preset p);
   static constexpr double kToastIn = 0.25, kToastOut = 0.3;  // seconds of a Toast's ends
