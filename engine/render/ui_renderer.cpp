@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -71,7 +72,7 @@ bool UiRenderer::fontReady() {
 int UiRenderer::draw(const Engine& engine, const ReferenceViewport& viewport) {
   viewport_ = viewport;
   drawCalls_ = 0;
-  canvases_ = canvasesInDrawOrder(engine);
+  canvasesInDrawOrder(engine, canvases_);
   if (canvases_.empty()) return 0;
 
   program_.use();
@@ -108,6 +109,8 @@ int UiRenderer::draw(const Engine& engine, const ReferenceViewport& viewport) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  for (auto it = layouts_.begin(); it != layouts_.end();)
+    it = std::exchange(it->second.used, false) ? std::next(it) : layouts_.erase(it);
   return drawCalls_;
 }
 
@@ -155,12 +158,26 @@ void UiRenderer::drawText(const Text& text, const UiElement& e) {
   if (text.text.empty() || text.color.a * e.alpha <= 0.0f || text.fontSize <= 0.0f || !fontReady()) return;
   glBindTexture(GL_TEXTURE_2D, font_->texture());
   // Laid out at the element's own size, then mapped through its scales to the window.
-  const std::vector<std::string> lines =
-      layoutTextLines(*font_, text.text, text.fontSize, e.rest.width(), text.bold ? FontWeight::Bold : FontWeight::Regular,
-                      text.singleLine);
+  const std::vector<std::string>& lines = linesOf(text, e.rest.width());
   if (text.shadowOffset != glm::vec2(0.0f) && text.shadowColor.a > 0.0f)
     pushGlyphs(text, e, lines, text.shadowOffset, faded(text.shadowColor, e.alpha), faded(text.shadowColor, e.alpha));
   pushGlyphs(text, e, lines, glm::vec2(0.0f), faded(text.color, e.alpha), faded(text.outlineColor, e.alpha));
+}
+
+const std::vector<std::string>& UiRenderer::linesOf(const Text& text, float width) {
+  Layout& l = layouts_[&text];
+  l.used = true;
+  if (l.lines.empty() || l.text != text.text || l.fontSize != text.fontSize || l.width != width ||
+      l.bold != text.bold || l.singleLine != text.singleLine) {
+    l.text = text.text;
+    l.fontSize = text.fontSize;
+    l.width = width;
+    l.bold = text.bold;
+    l.singleLine = text.singleLine;
+    l.lines = layoutTextLines(*font_, text.text, text.fontSize, width, text.bold ? FontWeight::Bold : FontWeight::Regular,
+                              text.singleLine);
+  }
+  return l.lines;
 }
 
 void UiRenderer::pushGlyphs(const Text& text, const UiElement& e, const std::vector<std::string>& lines,

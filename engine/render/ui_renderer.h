@@ -7,10 +7,12 @@
 // the scissor. Quads are batched; a batch ends where the clip changes. Needs a current GL
 // context.
 //
-// The font loads at the first text drawn; when DejaVu Sans is missing the error is logged
+// A text's lines are laid out again only when its string, size, width or style change, so a
+// frame of unchanged texts allocates nothing. The font loads at the first text drawn; when DejaVu Sans is missing the error is logged
 // once and texts are not drawn (everything else is).
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -63,6 +65,15 @@ class UiRenderer {
     Color outlineColor;
     glm::vec2 boxMin{0.0f}, boxMax{0.0f};  // glyphs: atlas uv
   };
+  // The lines of one Text as last laid out, with what they were laid out from.
+  struct Layout {
+    std::string text;
+    float fontSize = 0, width = 0;
+    bool bold = false, singleLine = false;
+    std::vector<std::string> lines;
+    bool used = false;  // drawn this frame; entries of texts no longer drawn are dropped
+  };
+  const std::vector<std::string>& linesOf(const Text& text, float width);
   void drawImage(const Image& image, const UiElement& e, Color tint);
   void drawText(const Text& text, const UiElement& e);
   void pushGlyphs(const Text& text, const UiElement& e, const std::vector<std::string>& lines, glm::vec2 shift,
@@ -79,6 +90,7 @@ class UiRenderer {
   std::unique_ptr<FontAtlas> font_;
   bool fontFailed_ = false;
   std::vector<Vertex> vertices_;
+  std::unordered_map<const Text*, Layout> layouts_;
   std::vector<UiElement> elements_;
   std::vector<Canvas*> canvases_;
   Rect clip_;

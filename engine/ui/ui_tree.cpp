@@ -10,16 +10,27 @@
 
 namespace kelvora {
 
-std::vector<Canvas*> canvasesInDrawOrder(const Engine& engine) {
-  std::vector<Canvas*> out;
-  for (Canvas* c : engine.findAll<Canvas>())
-    if (c->isShown()) out.push_back(c);
-  // findAll is in creation order, so a stable sort keeps it among equals.
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+void canvasesInDrawOrder(const Engine& engine, std::vector<Canvas*>& out) {
+  out.clear();
+  engine.forEachObject([&out](Object& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+      if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && !canvas->isDestroyed() && canvas->isShown()) out.push_back(canvas);
+  });
+  // Objects come in creation order; an insertion sort keeps it among equals (and needs no
+  // buffer, for the few canvases there are).
+  auto before = [](const Canvas* a, const Canvas* b) {
     const int ga = a->mode == CanvasMode::Camera ? 0 : 1, gb = b->mode == CanvasMode::Camera ? 0 : 1;
     if (ga != gb) return ga < gb;
     return a->sortOrder < b->sortOrder;
-  });
+  };
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t k = i; k > 0 && before(out[k], out[k - 1]); --k) std::swap(out[k], out[k - 1]);
+}
+
+std::vector<Canvas*> canvasesInDrawOrder(const Engine& engine) {
+  std::vector<Canvas*> out;
+  canvasesInDrawOrder(engine, out);
   return out;
 }
 

@@ -34,8 +34,10 @@ struct UiElement {
   float alpha = 1.0f;            // the product of the alphas down to it, button looks included
 };
 
-// Canvases that are shown, in drawing order.
+// Canvases that are shown, in drawing order (the second form refills `out`, which then
+// allocates nothing once it has grown).
 std::vector<Canvas*> canvasesInDrawOrder(const Engine& engine);
+void canvasesInDrawOrder(const Engine& engine, std::vector<Canvas*>& out);
 
 // Every shown element of `canvas` (a UiRect on an active object), in drawing order.
 void collectUiElements(const Canvas& canvas, std::vector<UiElement>& out);

@@ -1,7 +1,7 @@
 // Offscreen pictures of UI drawing: every built-in sprite at 96 and 48 pixels (each a shape of
 // its own with smoothed edges; the sheet is saved as ui_icons.png beside the test binaries to
-// look at), corner radii and outlines of images, and texts in bold, outlined, and scaled with
-// their parent. Skipped only when no GL context can be had at all.
+// look at; an unknown name is a plain box), corner radii and outlines of images, and texts in
+// bold, outlined, shadowed, and scaled with their parent. Skipped only when no GL context can be had at all.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -102,6 +102,7 @@ TEST_F(RenderUiTest, EveryBuiltInSpriteIsASmoothShapeOfItsOwnAt96And48Pixels) {
     placed.push_back({kSpriteNames[i], {24.5f + col * 112.0f, 1150.5f - row * 112.0f}, 96});
     placed.push_back({kSpriteNames[i], {24.5f + col * 112.0f, 650.5f - row * 64.0f}, 48});
   }
+  const Placed unknown{"no such sprite", {24.5f + 5 * 112.0f, 1150.5f - 3 * 112.0f}, 96};
   // The same icons as buttons show them: dark on yellow and cyan, at 48 pixels.
   for (size_t i = 4; i < kSpriteNames.size(); ++i) {
     const glm::vec2 at{24.5f + ((i - 4) % 9) * 76.0f, 300.5f - ((i - 4) / 9) * 76.0f};
@@ -118,10 +119,12 @@ TEST_F(RenderUiTest, EveryBuiltInSpriteIsASmoothShapeOfItsOwnAt96And48Pixels) {
     image.sprite = std::string(placed[i].name);
     image.cornerRadius = placed[i].size / 4.0f;
   }
+  box("Unknown", unknown.min, glm::vec2(96)).add<Image>().sprite = std::string(unknown.name);
   const PixelImage img = capture();
   const std::filesystem::path sheet = std::filesystem::path(KELVORA_BINARY).parent_path() / "ui_icons.png";
   img.writePng(sheet.string());
 
+  EXPECT_EQ(readCell(img, unknown.min, 96).lit, readCell(img, placed[0].min, 96).lit) << "an unknown sprite is no plain box";
   for (int size : {96, 48}) {
     std::vector<std::pair<std::string_view, Cell>> cells;
     for (const Placed& p : placed)
@@ -205,15 +208,20 @@ TEST_F(RenderUiTest, TextsAreBoldOutlinedAndScaledWithTheirParent) {
   label("Scaled", {0, 0}, &half);
   Text& full = label("Full", {60, 200});
   full.singleLine = true;
+  Text& shadowed = label("Shadowed", {60, 1150});
+  shadowed.shadowOffset = {4, -4};
+  shadowed.shadowColor = {0, 0, 0, 1};
   const PixelImage img = capture();
   img.writePng((std::filesystem::path(KELVORA_BINARY).parent_path() / "ui_texts.png").string());
 
   const Ink r = ink(img, 1000, 1100), b = ink(img, 800, 900), o = ink(img, 600, 700);
-  const Ink s = ink(img, 400, 500), f = ink(img, 200, 300);
+  const Ink s = ink(img, 400, 500), f = ink(img, 200, 300), sh = ink(img, 1150, 1250);
   EXPECT_GT(r.lit, 1500);
   EXPECT_GT(b.lit, r.lit * 1.2) << "bold strokes are no heavier";
   EXPECT_EQ(r.dark, 0);
   EXPECT_GT(o.dark, r.lit / 2) << "no dark outline round the outlined text";
+  EXPECT_GT(sh.dark, r.lit / 4) << "no shadow under the shadowed text";
+  EXPECT_GT(sh.lit, r.lit * 0.8) << "the shadow covers the text";
   // Half the size about the parent's centre: half as wide, still centred.
   EXPECT_NEAR(s.maxX - s.minX, (f.maxX - f.minX) / 2.0, 4.0);
   EXPECT_NEAR((s.maxX + s.minX) / 2.0, (f.maxX + f.minX) / 2.0, 4.0);
