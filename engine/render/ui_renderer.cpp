@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/engine.h"
@@ -28,9 +30,15 @@ constexpr float kEdge = 1.0f;  // window pixels a shape's quad reaches past its 
 
 }  // namespace
 
-UiRenderer::UiRenderer() : program_("ui", shaders::kUiVertex, shaders::kUiFragment) {
-  windowSizeLoc_ = program_.uniform("uWindowSize");
-  fontLoc_ = program_.uniform("uFont");
+UiRenderer::UiRenderer() {
+  static_assert(shaders::kUiShaderFamilies == std::tuple_size_v<decltype(programs_)>);
+  for (int f = 0; f < shaders::kUiShaderFamilies; ++f) {
+    Program& p = programs_[static_cast<size_t>(f)];
+    const std::string fragment = shaders::uiFragmentSource(static_cast<shaders::UiShaderFamily>(f));
+    p.program = GlProgram("ui " + std::to_string(f), shaders::kUiVertex, fragment.c_str());
+    p.windowSize = p.program.uniform("uWindowSize");
+    p.font = p.program.uniform("uFont");
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -75,9 +83,12 @@ int UiRenderer::draw(const Engine& engine, const ReferenceViewport& viewport) {
   canvasesInDrawOrder(engine, canvases_);
   if (canvases_.empty()) return 0;
 
-  program_.use();
-  glUniform2f(windowSizeLoc_, viewport.windowSize.x, viewport.windowSize.y);
-  glUniform1i(fontLoc_, 0);
+  for (Program& p : programs_) {
+    p.program.use();
+    glUniform2f(p.windowSize, viewport.windowSize.x, viewport.windowSize.y);
+    glUniform1i(p.font, 0);
+  }
+  batchFamily_ = -1;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, font_ ? font_->texture() : 0);
   glDisable(GL_DEPTH_TEST);
@@ -132,6 +143,7 @@ void UiRenderer::drawImage(const Image& image, const UiElement& e, Color tint) {
   if (look.color.a <= 0.0f || image.fillAmount() <= 0.0f) return;
   const float lengthScale = e.transform.lengthScale() * viewport_.scale;
   look.kind = static_cast<float>(spriteIndex(image.sprite));
+  look.family = static_cast<int>(shaders::uiShaderFamily(look.kind, false));
   look.method = static_cast<float>(static_cast<int>(image.fillMethod));
   look.amount = image.fillAmount();
   look.origin = static_cast<float>(image.fillOrigin);
@@ -195,6 +207,7 @@ void UiRenderer::pushGlyphs(const Text& text, const UiElement& e, const std::vec
   look.kind = shaders::kGlyphKind;
   look.outline = grow * FontAtlas::kBakePixels / size;
   look.outlineColor = grow > 0.0f ? outlineColor : Color{};
+  look.family = static_cast<int>(shaders::uiShaderFamily(look.kind, grow > 0.0f));
   const glm::vec2 growUv = glm::vec2(look.outline) / glm::vec2(FontAtlas::kAtlasWidth, FontAtlas::kAtlasHeight);
   for (const std::string& line : lines) {
     const float w = font_->measure(line, size, weight);
@@ -222,6 +235,11 @@ void UiRenderer::pushGlyphs(const Text& text, const UiElement& e, const std::vec
 
 void UiRenderer::pushQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec2 size,
                           const QuadLook& l) {
+  if (l.family != batchFamily_) {
+    flush();
+    batchFamily_ = l.family;
+    programs_[static_cast<size_t>(l.family)].program.use();
+  }
   const Color& c = l.color;
   const Color& o = l.outlineColor;
   auto vertex = [&](float x, float y, float u, float v) {

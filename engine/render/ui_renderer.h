@@ -4,12 +4,13 @@
 // computed in the fragment shader (ui_shader_sources.h) with their fill method, corner radius
 // and outline, tinted by a button's look; texts are glyph quads from the font atlas, laid out
 // by text_layout.h, with an optional outline and shadow; scroll views clip their content with
-// the scissor. Quads are batched; a batch ends where the clip changes. Needs a current GL
-// context.
+// the scissor. Quads are batched; a batch ends where the clip or the shader family (shapes,
+// icons, glyphs, outlined glyphs) changes. Needs a current GL context.
 //
 // A text's lines are laid out again only when its string, size, width or style change, so a
 // frame of unchanged texts allocates nothing. The font loads at the first text drawn; when DejaVu Sans is missing the error is logged
 // once and texts are not drawn (everything else is).
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -58,6 +59,7 @@ class UiRenderer {
   };
   // Everything of a quad but its corners.
   struct QuadLook {
+    int family = 0;  // shaders::UiShaderFamily
     Color color;
     float kind = 0, method = 0, amount = 1, origin = 0, clockwise = 1;
     float radius = 0;   // window pixels
@@ -83,8 +85,12 @@ class UiRenderer {
   void setClip(const Rect& reference);
   void flush();
 
-  GlProgram program_;
-  GLint windowSizeLoc_ = -1, fontLoc_ = -1;
+  struct Program {
+    GlProgram program;
+    GLint windowSize = -1, font = -1;
+  };
+  std::array<Program, 4> programs_;
+  int batchFamily_ = -1;  // the family of the quads waiting in vertices_
   GLuint vao_ = 0, vbo_ = 0;
   size_t capacity_ = 0;
   std::unique_ptr<FontAtlas> font_;

@@ -1,5 +1,7 @@
 #include "engine/render/ui_shader_sources.h"
 
+#include <string>
+
 namespace kelvora::shaders {
 
 const char* const kUiVertex = R"(#version 330 core
@@ -33,8 +35,8 @@ void main() {
 
 // Icons are drawn in the square centred in the rect, in units where that square is -1..1
 // (y up); their distances are scaled back to pixels. Line icons share one stroke weight (2 H)
-// with round ends and joins.
-const char* const kUiFragment = R"(#version 330 core
+// with round ends and joins. FAMILY (defined before this text) picks the code compiled in.
+const char* const kUiFragmentBody = R"(
 in vec2 vLocal;
 in vec4 vColor;
 flat in vec4 vShape;
@@ -114,6 +116,7 @@ float sdHeart(vec2 p) {
   return (inside ? -min(arc, edge) : min(arc, edge)) - k;
 }
 
+#if FAMILY == 1
 // ---- icons: (distance, shade); shade 1 plain, below darker, above towards white ----
 // `px` is window pixels per icon unit, for smoothing inner lines.
 vec2 gem(vec2 p, float px) {
@@ -264,6 +267,8 @@ vec2 icon(int kind, vec2 p, float px) {
   return vec2(-1.0, 1.0);
 }
 
+#endif
+
 // ---- fills ----
 // How much of this pixel the fill amount keeps, smoothed over a pixel at the cut.
 float fillCoverage(vec2 local, vec2 size) {
@@ -301,48 +306,44 @@ float glyphAt(vec2 uv, vec2 texel) {
 }
 
 void main() {
-  int kind = int(vShape.x + 0.5);
-  if (kind == 100) {
-    vec2 texel = 1.0 / vec2(textureSize(uFont, 0));
-    float cover = glyphAt(vLocal, texel);
-    float a = vColor.a * cover;
-    vec3 rgb = vColor.rgb;
-    if (vOutline > 0.0) {
-      // The glyph grown by the outline width: the most coverage on two rings around the pixel.
-      float grown = cover;
-      for (int i = 0; i < 16; ++i) {
-        float an = float(i) * (PI / 8.0);
-        vec2 o = vec2(cos(an), sin(an)) * vOutline * texel;
-        grown = max(grown, glyphAt(vLocal + o, texel));
-        grown = max(grown, glyphAt(vLocal + o * 0.5, texel));
-      }
-      float oa = vOutlineColor.a * clamp(grown * 1.5, 0.0, 1.0);
-      float total = a + oa * (1.0 - a);
-      rgb = total > 0.0 ? (vColor.rgb * a + vOutlineColor.rgb * oa * (1.0 - a)) / total : rgb;
-      a = total;
-    }
-    if (a <= 0.0) discard;
-    fragColor = vec4(rgb, a);
-    return;
+#if FAMILY >= 2
+  vec2 texel = 1.0 / vec2(textureSize(uFont, 0));
+  float cover = glyphAt(vLocal, texel);
+  float a = vColor.a * cover;
+  vec3 rgb = vColor.rgb;
+#if FAMILY == 3
+  // The glyph grown by the outline width: the most coverage on two rings around the pixel.
+  float grown = cover;
+  for (int i = 0; i < 16; ++i) {
+    float an = float(i) * (PI / 8.0);
+    vec2 o = vec2(cos(an), sin(an)) * vOutline * texel;
+    grown = max(grown, glyphAt(vLocal + o, texel));
+    grown = max(grown, glyphAt(vLocal + o * 0.5, texel));
   }
+  float oa = vOutlineColor.a * clamp(grown * 1.5, 0.0, 1.0);
+  float total = a + oa * (1.0 - a);
+  rgb = total > 0.0 ? (vColor.rgb * a + vOutlineColor.rgb * oa * (1.0 - a)) / total : rgb;
+  a = total;
+#endif
+  if (a <= 0.0) discard;
+  fragColor = vec4(rgb, a);
+#else
+  int kind = int(vShape.x + 0.5);
   vec2 size = vExtra.xy;
   vec2 px = (vLocal - 0.5) * size;  // pixels from the centre
   float halfSize = 0.5 * min(size.x, size.y);
-  float d;          // signed distance in pixels, negative inside
+  float d;  // signed distance in pixels, negative inside
   float shade = 1.0;
-  if (kind == 0) {
-    d = sdBox(px, 0.5 * size, 0.0);
-  } else if (kind == 1) {
-    d = sdBox(px, 0.5 * size, clamp(vExtra.w, 0.0, halfSize));
-  } else if (kind == 2) {
-    d = length(px) - halfSize;
-  } else if (kind == 3) {
-    d = abs(length(px) - halfSize * 0.82) - halfSize * 0.16;
-  } else {
-    vec2 ds = icon(kind, px / max(halfSize, 1e-3), halfSize);
-    d = ds.x * halfSize;
-    shade = ds.y;
-  }
+#if FAMILY == 0
+  if (kind == 1) d = sdBox(px, 0.5 * size, clamp(vExtra.w, 0.0, halfSize));
+  else if (kind == 2) d = length(px) - halfSize;
+  else if (kind == 3) d = abs(length(px) - halfSize * 0.82) - halfSize * 0.16;
+  else d = sdBox(px, 0.5 * size, 0.0);
+#else
+  vec2 ds = icon(kind, px / max(halfSize, 1e-3), halfSize);
+  d = ds.x * halfSize;
+  shade = ds.y;
+#endif
   float coverage = clamp(0.5 - d, 0.0, 1.0) * fillCoverage(vLocal, size);
   if (coverage <= 0.0) discard;
   vec3 rgb = shade <= 1.0 ? vColor.rgb * shade : mix(vColor.rgb, vec3(1.0), shade - 1.0);
@@ -353,7 +354,17 @@ void main() {
     a = mix(vOutlineColor.a, a, inner);
   }
   fragColor = vec4(rgb, a * coverage);
+#endif
 }
 )";
+
+std::string uiFragmentSource(UiShaderFamily family) {
+  return "#version 330 core\n#define FAMILY " + std::to_string(static_cast<int>(family)) + "\n" + kUiFragmentBody;
+}
+
+UiShaderFamily uiShaderFamily(float kind, bool outlined) {
+  if (kind == kGlyphKind) return outlined ? UiShaderFamily::OutlinedGlyphs : UiShaderFamily::Glyphs;
+  return kind <= 3.0f ? UiShaderFamily::Shapes : UiShaderFamily::Icons;
+}
 
 }  // namespace kelvora::shaders
