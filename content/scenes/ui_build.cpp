@@ -15,7 +15,7 @@ namespace kelvora::content {
 
 Color labelColorOn(const Color& background) {
   const float luminance = 0.2126f * background.r + 0.7152f * background.g + 0.0722f * background.b;
-  return luminance > 0.45f ? palette::ink : palette::white;
+  return luminance > 0.5f ? palette::ink : palette::white;
 }
 
 Object& uiNode(Engine& e, Object* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
@@ -152,7 +152,9 @@ UiPill uiPill(Engine& e, Object* parent, std::string name, glm::vec2 anchor, glm
 }
 
 Text& uiToast(Engine& e, Object* parent, std::string name, std::string text) {
-  Image& pill = uiImage(e, parent, std::move(name), {0.5f, 0.0f}, {0, 1000}, {600, 88}, palette::track, "rounded");
+  // 1000 px down from the top of the screen (y up here).
+  Image& pill = uiImage(e, parent, std::move(name), {0.5f, 0.0f}, {0, 1280 - 1000}, {600, 88}, palette::track,
+                        "rounded");
   pill.cornerRadius = 44;
   pill.outlineWidth = 2;
   pill.outlineColor = hexColor(0x2FE6FF, 0.6f);

@@ -103,8 +103,8 @@ struct UiPill {
 UiPill uiPill(Engine& e, Object* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
               std::string sprite, std::string value, Color iconColor = palette::cyan);
 
-// A toast: a rounded pill with one line of text at y = 1000 of the reference screen (for a
-// parent filling the screen) that slides in from below, stays 1.5 s and fades out each time
+// A toast: a rounded pill with one line of text 1000 px down from the top of the reference
+// screen (for a parent filling the screen; its centre at y = 280 up from the bottom) that slides in from below, stays 1.5 s and fades out each time
 // it is switched on (Toast, real time). Starts switched off. Returns its Text ("Text").
 Text& uiToast(Engine& e, Object* parent, std::string name, std::string text);
 

@@ -121,9 +121,9 @@ TEST_F(UiBuild, PillsHoldTheirIconAndValueAndToastsComeAndGo) {
   EXPECT_FALSE(o.activeSelf());
   o.setActive(true);
   run(1.0 / 60);
-  EXPECT_LT(o.get<UiRect>()->layoutRect().center().y, 990);  // on its way up
+  EXPECT_LT(o.get<UiRect>()->layoutRect().center().y, 270);  // on its way up
   run(0.5);
-  EXPECT_NEAR(o.get<UiRect>()->layoutRect().center().y, 1000, 1e-3);
+  EXPECT_NEAR(o.get<UiRect>()->layoutRect().center().y, 280, 1e-3);  // 1000 down from the top
   EXPECT_EQ(o.get<UiRect>()->alpha, 1.0f);
   run(1.6);
   EXPECT_EQ(o.get<UiRect>()->alpha, 0.0f);
