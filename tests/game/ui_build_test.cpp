@@ -98,8 +98,11 @@ TEST_F(UiBuild, ASwitchShowsItsStateWithTheKnobAndTheTrackColour) {
   EXPECT_GT(knobX(), 20);
   EXPECT_EQ(track.get<Image>()->color, palette::magenta);
   const nlohmann::json dump = engine.dump("t");
-  for (const auto& entry : dump["objects"])
-    if (entry["path"] == "Canvas/Sound") EXPECT_EQ(entry["toggle"], true);
+  for (const auto& entry : dump["objects"]) {
+    if (entry["path"] == "Canvas/Sound") {
+      EXPECT_EQ(entry["toggle"], true);
+    }
+  }
   sound.setOn(false, false);
   EXPECT_LT(knobX(), -20);
 }

@@ -133,7 +133,9 @@ TEST_F(RenderUiTest, EveryBuiltInSpriteIsASmoothShapeOfItsOwnAt96And48Pixels) {
     for (const auto& [name, c] : cells) {
       const std::string what = "\"" + std::string(name) + "\" at " + std::to_string(size);
       EXPECT_GT(c.count, area / 10) << what << " is (nearly) empty";
-      if (name.size() > 0 && name != "rounded") EXPECT_LT(c.count, area * 9 / 10) << what << " fills its cell like a box";
+      if (name.size() > 0 && name != "rounded") {
+        EXPECT_LT(c.count, area * 9 / 10) << what << " fills its cell like a box";
+      }
       EXPECT_GT(c.partial, size / 2) << what << " has hard edges";
     }
     // Pairwise: masks differ in more than 2 % of the cell.
@@ -196,7 +198,7 @@ TEST_F(RenderUiTest, TextsAreBoldOutlinedAndScaledWithTheirParent) {
   };
   Image& grey = box("Grey", {0, 0}, {720, 1280}).add<Image>();
   grey.color = {0.4f, 0.4f, 0.45f, 1};
-  Text& regular = label("Regular", {60, 1000});
+  label("Regular", {60, 1000});
   Text& bold = label("Bold", {60, 800});
   bold.bold = true;
   Text& outlined = label("Outlined", {60, 600});

@@ -24,12 +24,12 @@ TEST_F(TextLayout, ASingleLineTooWideEndsInAnEllipsisAtTheLongestStartThatFits) 
     const char* name;
     std::string text;
     float box;
-    std::string expected;  // empty: only checked for fitting
+    const char* expected;  // null: only checked for fitting
   };
   const float ellipsis = width(kEllipsis);
   const Case cases[] = {
-      {"fits whole", title, width(title), title},
-      {"one pixel short", title, width(title) - 1, ""},
+      {"fits whole", title, width(title), title.c_str()},
+      {"one pixel short", title, width(title) - 1, nullptr},
       {"cut right after a word: the space goes", title, width("1. Lanterns ") + ellipsis + 0.5f, "1. Lanterns\u2026"},
       {"room for the ellipsis only", title, ellipsis + 1, "\u2026"},
       {"not even the ellipsis", title, ellipsis - 1, ""},
@@ -41,8 +41,9 @@ TEST_F(TextLayout, ASingleLineTooWideEndsInAnEllipsisAtTheLongestStartThatFits) 
     ASSERT_EQ(lines.size(), 1u) << c.name;
     const std::string& line = lines[0];
     EXPECT_LE(width(line), c.box + 1e-3f) << c.name << ": " << line;
-    if (!c.expected.empty()) EXPECT_EQ(line, c.expected) << c.name;
-    if (std::string_view(c.name) == "not even the ellipsis") EXPECT_EQ(line, "") << c.name;
+    if (c.expected) {
+      EXPECT_EQ(line, c.expected) << c.name;
+    }
     if (line.size() > kEllipsis.size() && line.ends_with(kEllipsis)) {
       // The longest start: one more character of the text would not fit.
       const std::string start = line.substr(0, line.size() - kEllipsis.size());
