@@ -13,7 +13,7 @@ namespace kelvora {
 namespace {
 
 const std::set<std::string> kStepNames = {"frames", "seconds", "touch", "mouse", "tap", "key", "click",
-                                          "call",   "ads",     "ad",    "pause", "focus", "dump",
+                                          "call",   "ads",     "ad",    "pause", "focus", "dump", "wheel",
                                           "clock"};
 
 std::string where(size_t index) { return "script step " + std::to_string(index + 1) + ": "; }
@@ -84,6 +84,9 @@ void DriverScript::validate(const nlohmann::json& script) {
       checkCallTarget(v.get<std::string>(), i);
     }
     if ((name == "pause" || name == "focus") && !v.is_boolean()) fail("needs true or false");
+    if (name == "wheel" && !(isPoint(v) && v.contains("dy") && v["dy"].is_number() &&
+                             (!v.contains("dx") || v["dx"].is_number())))
+      fail("needs {\"x\": .., \"y\": .., \"dy\": notches} (and an optional \"dx\")");
     if (name == "ads" && !v.is_object()) fail("needs an object of settings");
     if (name == "clock") {
       const bool ok = v.is_object() && v.size() == 1 && v.contains("advance_hours") && v["advance_hours"].is_number() &&

@@ -127,7 +127,7 @@ void NotificationHandler::GetReward() {
 void NotificationHandler::GiveRewardHere() {
   if (coins_Text) coins_Text->object().setActive(true);
   PrefsStore& prefs = prefsOf(engine());
-  prefs.setInt(keys::InGameDiamonds, prefs.getInt(keys::InGameDiamonds) + kGiftDiamonds);
+  prefs.addInt(keys::InGameDiamonds, kGiftDiamonds);
   if (coins_Text) coins_Text->text = "You Win 60 Diamonds";
   if (box_Timer_Text) box_Timer_Text->object().setActive(false);
 }

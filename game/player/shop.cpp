@@ -70,7 +70,7 @@ void Shop::CharacterPurchased() {
     restartTweenAnimation(Not_Enoughtext);
     return;
   }
-  prefs.setInt(keys::InGameDiamonds, balance - price);
+  prefs.addInt(keys::InGameDiamonds, -price);
   grantCurrent();
 }
 
