@@ -52,10 +52,12 @@ Object& previewCamera(Engine& e) {
   return o;
 }
 
-// The arrow buttons of the carousel.
-Button& arrow(Engine& e, Object& preview, const char* name, float x, const char* sprite) {
-  return iconButton(e, &preview, name, {0.5f, 0.5f}, {x, 0}, {kTouch, kTouch}, sprite, palette::kMuted,
-                    palette::kWhite);
+// The arrow buttons of the carousel: play triangles, the previous one pointing back.
+Button& arrow(Engine& e, Object& preview, const char* name, float x, bool back) {
+  Button& b = iconButton(e, &preview, name, {0.5f, 0.5f}, {x, 0}, {kTouch, kTouch}, "play", palette::kMuted,
+                         palette::kWhite);
+  b.object().find("Icon")->get<Image>()->mirrored = back;
+  return b;
 }
 
 struct Offer {
@@ -136,8 +138,8 @@ Object& buildShopPanel(Engine& e, Object& canvas, Events& events) {
   Object& view = uiFill(e, &preview, "View");
   view.add<CameraView>().camera = &camera;
   Button& choose = view.add<Button>();  // tapping an owned runner chooses it
-  Button& previous = arrow(e, preview, "Previous", -kPreviewSize.x / 2 + 64, "arrow_left");
-  Button& next = arrow(e, preview, "Next", kPreviewSize.x / 2 - 64, "arrow_right");
+  Button& previous = arrow(e, preview, "Previous", -kPreviewSize.x / 2 + 64, true);
+  Button& next = arrow(e, preview, "Next", kPreviewSize.x / 2 - 64, false);
   Object& owned = uiImage(e, &preview, "Owned", {0, 1}, {110, -40}, {196, 56}, palette::kCyan, "rounded").object();
   icon(e, &owned, "Check", {0, 0.5f}, {30, 0}, 32, "check", palette::kPanel);
   Text& purchased = uiText(e, &owned, "Price", {0, 0.5f}, {116, 0}, {136, 40}, "Purchased", type::kSmall,

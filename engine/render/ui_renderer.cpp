@@ -179,7 +179,9 @@ void UiRenderer::drawImage(const Image& image, const UiElement& e, Color tint) {
   const glm::vec2 size = w.size();
   if (size.x <= 0.0f || size.y <= 0.0f) return;
   const glm::vec2 reach = glm::vec2(kEdge) / size;
-  pushQuad(w.min - kEdge, w.max + kEdge, -reach, glm::vec2(1.0f) + reach, size, look);
+  glm::vec2 uvMin = -reach, uvMax = glm::vec2(1.0f) + reach;
+  if (image.mirrored) std::swap(uvMin.x, uvMax.x);
+  pushQuad(w.min - kEdge, w.max + kEdge, uvMin, uvMax, size, look);
 }
 
 std::vector<std::string> UiRenderer::layoutLines(const std::string& text, float fontSize, float width, bool bold,
