@@ -46,6 +46,7 @@ NotificationHandler& buildGiftBox(Engine& e, Object& main, Events& events, Objec
   Text& timer = uiText(e, &box, "Timer", {0, 0.5f}, {kIconX + 32 + 88, 0}, {176, 84}, "", type::kSmall,
                        palette::kWhite);  // 2
   timer.align = TextAlign::Center;
+  timer.bold = true;
   Object& ready = icon(e, &box, "Ready", {0, 0.5f}, {kIconX + 22, 26}, 20, "circle", palette::kMagenta).object();  // 3
   ready.setActive(false);
   uiNode(e, &box, "BurstOrigin", {0, 0.5f}, {kIconX, 0}, {0, 0});  // 4

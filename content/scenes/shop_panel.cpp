@@ -24,8 +24,8 @@ namespace kelvora::content {
 namespace {
 
 constexpr glm::vec3 kStage{500, 0, 0};  // world units: well out of the menu camera's view
-constexpr glm::vec2 kCardCentre{360, 632};
-constexpr glm::vec2 kCardSize{640, 1056};  // y 104..1160
+constexpr glm::vec2 kCardCentre{360, 640};
+constexpr glm::vec2 kCardSize{640, 1000};  // y 140..1140
 constexpr float kPreviewTop = 180;         // pixels below the card's top
 constexpr glm::vec2 kPreviewSize{560, 470};
 constexpr float kOfferTop = 690;
@@ -73,7 +73,8 @@ struct Offer {
 Offer offer(Engine& e, Object& card, int i, Events& events, Shop& shop, ModelSelection& carousel) {
   Object& root = uiNode(e, &card, "Offer" + std::to_string(i), {0.5f, 1.0f}, {0, -kOfferTop - 150}, {560, 300});
   uiText(e, &root, "Name", {0.5f, 1.0f}, {0, -36}, {400, 64}, std::string(characterName(i)), type::kHeading,
-         palette::kWhite);
+         palette::kWhite)
+      .bold = true;
 
   Object& buy = uiNode(e, &root, "Buy", {0.5f, 0.5f}, {0, 0}, {560, kTouch});
   Button& diamonds = textButton(e, &buy, "Diamonds", {0.5f, 0.5f}, {-140, 0}, {264, kTouch}, "", palette::kOrange,
@@ -81,6 +82,7 @@ Offer offer(Engine& e, Object& card, int i, Events& events, Shop& shop, ModelSel
   Text& price = uiText(e, &diamonds.object(), "Price", {0.5f, 0.5f}, {-20, 0}, {140, 56}, "0", type::kHeading,
                        palette::kPanel);
   price.align = TextAlign::Right;
+  price.bold = true;
   icon(e, &diamonds.object(), "Diamond", {0.5f, 0.5f}, {80, 0}, 40, "diamond", palette::kPanel);
   clicks(diamonds, events).addAction(shop, "CharacterPurchased");
   diamonds.addAction(carousel, "ChangeModel", 0);  // the carousel shows the new ownership

@@ -2,9 +2,11 @@
 // the next launch still has the waiting ones, and cancelled ones gone from it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/device/device_services.h"
 
 namespace kelvora {
@@ -82,6 +84,35 @@ TEST_F(Notifications, AFileThatDoesNotParseHoldsNone) {
     device.keepNotificationsIn(file);
     EXPECT_TRUE(device.notifications().empty()) << text;
   }
+}
+
+// In a window a due notification goes to the desktop; with no session bus to reach it, one
+// log line says so and the game goes on (the notification still counts as shown).
+TEST_F(Notifications, WithoutASessionBusTheDesktopSaysSoOnceAndNothingStops) {
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string busWas = bus ? bus : "", runtimeWas = runtime ? runtime : "";
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  setenv("XDG_RUNTIME_DIR", (dir / "no-bus-here").c_str(), 1);
+  Log::takeLines();
+  {
+    Engine engine;
+    engine.wallClock().simulateFrom(0);
+    DeviceServices device(&engine);
+    device.setPlatformActions(true);
+    device.scheduleNotification("Get Reward", "now", 1);
+    device.scheduleNotification("Get Reward", "again", 2);
+    engine.wallClock().advance(3);
+    engine.runFrame(1.0 / 60);
+    EXPECT_TRUE(device.notifications()[0].shown);
+    EXPECT_TRUE(device.notifications()[1].shown);
+  }
+  int lines = 0;
+  for (const LogLine& l : Log::takeLines()) lines += l.text == "desktop notifications are off: no session bus";
+  EXPECT_EQ(lines, 1);
+  if (bus) setenv("DBUS_SESSION_BUS_ADDRESS", busWas.c_str(), 1);
+  if (runtime) setenv("XDG_RUNTIME_DIR", runtimeWas.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace
