@@ -16,6 +16,8 @@ PACKAGES=(
   nlohmann-json3-dev
   libcli11-dev
   libtweeny-dev
+  libvorbis-dev
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
