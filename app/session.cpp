@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "app/app_names.h"
-#include "game/state/keys.h"
 #include "game/ads/ads_dump.h"
+#include "game/state/keys.h"
 
 namespace kelvora::app {
 

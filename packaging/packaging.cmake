@@ -36,8 +36,9 @@ install(FILES packaging/com.kelvora.game.metainfo.xml DESTINATION ${CMAKE_INSTAL
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${CMAKE_BINARY_DIR}/kelvora.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-# The .deb: dpkg-shlibdeps names the Debian packages of every library the binary links; the
-# data the game opens at run time (the SoundFont, the font) is named by hand.
+# The .deb: dpkg-shlibdeps names the Debian packages of every library the binary links; what
+# the game opens at run time is named by hand: the SoundFont, the font, and the GL and EGL
+# dispatch libraries that SDL and libepoxy load (no package they come in depends on them).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelvora)
 set(CPACK_PACKAGE_VENDOR "The Kelvora developers")
@@ -51,6 +52,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont | fluid-soundfont-gm, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont | fluid-soundfont-gm, fonts-dejavu-core, libgl1, libegl1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)
