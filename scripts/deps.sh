@@ -17,6 +17,8 @@ PACKAGES=(
   libcli11-dev
   libtweeny-dev
   libnotify-dev
+  libvorbis-dev
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

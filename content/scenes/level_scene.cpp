@@ -9,6 +9,7 @@
 #include "content/scenes/pause_panel.h"
 #include "content/scenes/result_panels.h"
 #include "game/run/level_song_binding.h"
+#include "game/run/own_song.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/ui_build.h"
 #include "content/characters/character_builder.h"
@@ -259,6 +260,17 @@ void addTheme(Engine& e, Object& runner) {
   theme.part = &marker;
 }
 
+// A song of the player's: its clip and high-score key, and result screens that pay nothing:
+// no reward to double (retry and home at once) and no other songs offered.
+void useOwnSong(const OwnSong& own, TileManager& tm, PlayerController& pc, LevelSongBinding& binding) {
+  tm.ownSong = binding.ownSong = own.clip;
+  tm.highScoreKey = pc.highScoreKey = own.highScoreKey;
+  for (Object* o : {tm.get2x, tm.nothanks})
+    if (o) o->setActive(false);
+  if (tm.retry) tm.retry->setActive(true);
+  tm.next = nullptr;
+}
+
 }  // namespace
 
 void buildLevelScene(Engine& engine) {
@@ -350,6 +362,7 @@ void buildLevelScene(Engine& engine) {
   auto& binding = engine.createObject("LevelSong").add<LevelSongBinding>();
   binding.level = &tm;
   binding.song = song;
+  if (const OwnSong* own = engine.service<OwnSong>(); own && own->active) useOwnSong(*own, tm, *pc, binding);
 
   addLevelAmbience(engine, runner, lens);
 }

@@ -1,13 +1,13 @@
 #include "content/tiles/tile_template.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "content/data_folder.h"
 #include "content/tiles/json_lines.h"
 #include "content/tiles/tile_parts.h"
 
@@ -189,10 +189,7 @@ TileTemplateData loadTileTemplate(const std::filesystem::path& file) {
   return t;
 }
 
-std::filesystem::path defaultTileFolder() {
-  if (const char* dir = std::getenv("KELVORA_CONTENT_DIR"); dir && *dir) return std::filesystem::path(dir) / "tiles";
-  return std::filesystem::path(KELVORA_SOURCE_DIR) / "content" / "tiles";
-}
+std::filesystem::path defaultTileFolder() { return content::contentFolder() / "tiles"; }
 
 std::vector<TileTemplateData> loadTileTemplates(const std::filesystem::path& folder) {
   const std::filesystem::path dir = folder.empty() ? defaultTileFolder() : folder;

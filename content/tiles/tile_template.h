@@ -1,6 +1,6 @@
 #pragma once
 // Tile templates: the track segments a level is built from, one JSON file each in
-// content/tiles/ (tile_00.json is the plain segment; $KELVORA_CONTENT_DIR/tiles when set). A file lists what stands on the
+// tiles/ of the data folder (tile_00.json is the plain segment; content/data_folder.h). A file lists what stands on the
 // segment; the loader expands it into floor pieces and tagged trigger volumes:
 //   "cubes":   {"x", "z"}            a cube to break ("Obstacle"), with a "Combo_1" strip
 //                                    where the runner meets it and "Missed" strips beside it
@@ -53,7 +53,7 @@ class TileTemplateError : public WiringError {
 TileTemplateData loadTileTemplate(const std::filesystem::path& file);
 // Every tile_NN.json of a folder in index order; the default folder is defaultTileFolder().
 std::vector<TileTemplateData> loadTileTemplates(const std::filesystem::path& folder = {});
-// $KELVORA_CONTENT_DIR/tiles when set, else content/tiles in the source tree.
+// tiles/ of the data folder (content/data_folder.h).
 std::filesystem::path defaultTileFolder();
 
 // A template that builds the tile as an object tree: a root named after the tile, tagged

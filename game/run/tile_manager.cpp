@@ -50,7 +50,9 @@ void TileManager::onCreate() {
   const int level = levelNumber();
   float length = 0;
   // Without the song (a scene wired wrongly) the clock is the 3 s alone.
-  if (am && level >= 0 && static_cast<size_t>(level) < am->Songs.size() && am->Songs[static_cast<size_t>(level)])
+  if (ownSong)
+    length = static_cast<float>(ownSong->lengthSeconds());
+  else if (am && level >= 0 && static_cast<size_t>(level) < am->Songs.size() && am->Songs[static_cast<size_t>(level)])
     length = static_cast<float>(am->Songs[static_cast<size_t>(level)]->lengthSeconds());
   songTime = length + 3;
   setShown(winStage, false);
@@ -109,7 +111,9 @@ void TileManager::Tile_1_Spawn() {
 
 void TileManager::StartGame() {
   const int level = levelNumber();
-  if (songPlayer && level >= 0 && static_cast<size_t>(level) < clips.size())
+  if (songPlayer && ownSong)
+    songPlayer->setClip(ownSong);
+  else if (songPlayer && level >= 0 && static_cast<size_t>(level) < clips.size())
     songPlayer->setClip(clips[static_cast<size_t>(level)]);
 }
 
