@@ -25,7 +25,7 @@ namespace {
 constexpr float kBarLeft = 40, kBarRight = 568, kBarTop = 1280 - 96, kBarHeight = 24;
 constexpr float kStarSize = 44;
 constexpr float kOutline = 3;  // pixels of dark edge on text over the 3D scene
-constexpr Color kStarSlot = hexColor(0x3A3570);
+constexpr Color kStarSlot = hexColor(0x4E4894);  // an unlit star, readable on the bar
 constexpr Color kMissedRed = hexColor(0xFF4A5C);
 
 Text& bold(Text& t, float outline = kOutline) {
