@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   RunInputs inputs;
   if (const auto exit = prepareRun(options, inputs)) return *exit;
   Session session(options);
+  if (inputs.song) session.playOwnSong(*inputs.song);
   if (!options.screenshot.empty()) return screenshotMode(session, inputs, options);
   if (options.wantsWindow())
     if (const auto exit = windowedMode(session, options)) return *exit;

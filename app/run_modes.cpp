@@ -91,6 +91,16 @@ std::optional<int> prepareRun(const LaunchOptions& options, RunInputs& inputs) {
   if (options.scene >= sceneCount)
     return launchError("--scene " + std::to_string(options.scene) + " is not in the build list (0.." +
                        std::to_string(sceneCount - 1) + ")");
+  if (!options.song.empty()) {
+    SongFileOptions songOptions;
+    songOptions.maxSeconds = kLongestOwnSong;
+    songOptions.soundFont = options.soundFont;
+    try {
+      inputs.song = SongFile::open(options.song, songOptions);
+    } catch (const SongFileError& e) {
+      return launchError(e.what());
+    }
+  }
   inputs.dumpOut = &std::cout;
   if (!options.dump.empty()) {
     inputs.dumpFile = std::make_unique<std::ofstream>(options.dump);

@@ -24,6 +24,8 @@ class Camera : public Component {
   int priority = 0;
   // World units over which distant geometry fades into the clear colour (0 turns fog off).
   float fogDistance = 220.0f;
+  // Drawn only inside the UI elements that show it (CameraView), not in the 3D pass.
+  bool onlyInViews = false;
 
   // From the object's pose as drawn (Object::drawShift): a camera that follows a moving body
   // is drawn smoothed with it.

@@ -34,5 +34,8 @@ class TempDir {
 // environment; returns its exit code and output.
 RunResult runKelvora(const std::vector<std::string>& args, const TempDir& dir,
                      const std::vector<std::pair<std::string, std::string>>& env = {});
+// The same with another build of the executable (an installed copy).
+RunResult runKelvoraAt(const std::filesystem::path& binary, const std::vector<std::string>& args, const TempDir& dir,
+                       const std::vector<std::pair<std::string, std::string>>& env = {});
 
 }  // namespace kelvora::testing
