@@ -8,7 +8,11 @@
 namespace kelvora {
 
 Scheduler::Scheduler() {
-  freeSlots_.reserve(256);
+  // Slots made up front, so that a new high of pending calls takes no deque block mid-frame.
+  constexpr uint32_t kSlots = 256;
+  freeSlots_.reserve(kSlots);
+  for (uint32_t i = 0; i < kSlots; ++i) calls_.emplace_back();
+  for (uint32_t id = kSlots; id > 0; --id) freeSlots_.push_back(id);  // slot 1 is taken first
   queue_.reserve(256);
   dueScratch_.reserve(256);
   // A timed effect may start one sequence a frame for seconds on end.

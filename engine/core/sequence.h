@@ -5,8 +5,11 @@
 //   co_await nextFrame();           // resumes in the next frame's sequence phase
 // A sequence is started by Component::startSequence and owned by the engine's scheduler.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
+
+#include "engine/core/sequence_frames.h"
 
 namespace kelvora {
 
@@ -26,6 +29,9 @@ class Sequence {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
+    // Frames come from a pool (sequence_frames.h): starting a sequence in a frame allocates nothing.
+    static void* operator new(std::size_t size) { return allocateSequenceFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { releaseSequenceFrame(frame, size); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

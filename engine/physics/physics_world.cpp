@@ -83,13 +83,29 @@ class PhysicsWorldHolder : public Component {
   std::unique_ptr<PhysicsWorld> world;
 };
 
+// The constraint solver with its scratch pools made up front, so that a step with more bodies
+// or contacts than any before does not grow them (Bullet keeps what it grew, but growing
+// allocates in the middle of a frame).
+class PresizedSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  PresizedSolver() {
+    constexpr int kBodies = 512;     // bodies in the awake islands of one step
+    constexpr int kContacts = 2048;  // contact points of one step
+    m_tmpSolverBodyPool.reserve(kBodies);
+    m_tmpSolverContactConstraintPool.reserve(kContacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+    m_orderTmpConstraintPool.reserve(kContacts);
+    m_orderFrictionConstraintPool.reserve(2 * kContacts);
+  }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
   std::unique_ptr<btDefaultCollisionConfiguration> config = std::make_unique<btDefaultCollisionConfiguration>();
   std::unique_ptr<btCollisionDispatcher> dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<btDbvtBroadphase>();
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver = std::make_unique<PresizedSolver>();
   std::unique_ptr<btDiscreteDynamicsWorld> world =
       std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
 };

@@ -19,6 +19,9 @@ namespace kelvora {
 
 namespace {
 
+// Floats a particle takes in the vertex buffer: two triangles of position, corner and colour.
+constexpr size_t kParticleFloats = 6 * 9;
+
 glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 // The light when a scene has none: from above, a little from the left and behind the camera.
@@ -304,6 +307,11 @@ void Renderer::drawParticles(const glm::mat4& view, const glm::mat4& projection)
   // The camera's right and up in world space, so quads face it.
   const glm::vec3 right{view[0][0], view[1][0], view[2][0]};
   const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
+  // Room for every emitter at its limit, so the buffer grows only when a scene brings more
+  // emitters, never as their particles come and go.
+  size_t room = 0;
+  for (const ParticleEmitter* e : emitters_) room += static_cast<size_t>(std::max(0, e->maxParticles()));
+  particleVertices_.reserve(room * kParticleFloats);
   size_t count = 0;
   for (const ParticleEmitter* e : emitters_) {
     for (const Particle& p : e->particles()) {

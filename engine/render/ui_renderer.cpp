@@ -29,6 +29,7 @@ Color faded(Color c, float alpha) {
 }
 
 constexpr float kEdge = 1.0f;  // window pixels a shape's quad reaches past its rect, for the smoothed edge
+constexpr size_t kBatchVertices = 6 * 1024;  // a batch of 1024 quads is drawn at once
 
 }  // namespace
 
@@ -41,6 +42,7 @@ UiRenderer::UiRenderer() {
     p.windowSize = p.program.uniform("uWindowSize");
     p.font = p.program.uniform("uFont");
   }
+  vertices_.reserve(kBatchVertices);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -274,6 +276,8 @@ void UiRenderer::pushQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::ve
   };
   const Vertex corner[4] = {vertex(min.x, min.y, uvMin.x, uvMin.y), vertex(max.x, min.y, uvMax.x, uvMin.y),
                             vertex(max.x, max.y, uvMax.x, uvMax.y), vertex(min.x, max.y, uvMin.x, uvMax.y)};
+  // A full buffer is drawn rather than grown: same state, same order, no allocation.
+  if (vertices_.size() + 6 > vertices_.capacity()) flush();
   for (int k : {0, 1, 2, 0, 2, 3}) vertices_.push_back(corner[k]);
 }
 
