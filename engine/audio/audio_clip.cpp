@@ -36,28 +36,30 @@ float* AudioClip::writableSamples() {
   float* data = data_.load(std::memory_order_acquire);
   if (data) return data;
   // Not zero-filled: a song's buffer is tens of megabytes and touching it all would hold
-  // up the first block. Readers never look past framesReady(), and finish() clears
-  // whatever the writer left unwritten.
+  // up the first block. Readers never look past framesWritten().
   const auto count = static_cast<size_t>(std::max<int64_t>(frames_, 1)) * channels_;
   owner_ = std::make_unique_for_overwrite<float[]>(count);
   data_.store(owner_.get(), std::memory_order_release);
   return owner_.get();
 }
 
-void AudioClip::publish(int64_t frames) {
-  frames = std::clamp<int64_t>(frames, 0, frames_);
-  int64_t current = ready_.load(std::memory_order_relaxed);
+namespace {
+// Raises `counter` to `frames` (never lowers it), releasing what was written before.
+void raise(std::atomic<int64_t>& counter, int64_t frames) {
+  int64_t current = counter.load(std::memory_order_relaxed);
   while (frames > current &&
-         !ready_.compare_exchange_weak(current, frames, std::memory_order_release,
-                                       std::memory_order_relaxed)) {
+         !counter.compare_exchange_weak(current, frames, std::memory_order_release, std::memory_order_relaxed)) {
   }
 }
+}  // namespace
 
-void AudioClip::finish() {
-  const int64_t ready = ready_.load(std::memory_order_relaxed);
-  if (float* data = data_.load(std::memory_order_relaxed); data && ready < frames_)
-    std::fill(data + ready * channels_, data + frames_ * channels_, 0.0f);
-  publish(frames_);
+void AudioClip::publish(int64_t frames) {
+  frames = std::clamp<int64_t>(frames, 0, frames_);
+  // Written first: a reader that sees a frame ready sees whether it was written.
+  raise(written_, frames);
+  raise(ready_, frames);
 }
+
+void AudioClip::finish() { raise(ready_, frames_); }
 
 }  // namespace kelvora

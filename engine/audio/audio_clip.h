@@ -38,11 +38,14 @@ class AudioClip {
   int64_t frameCount() const { return frames_; }
   double lengthSeconds() const { return static_cast<double>(frames_) / sampleRate_; }
 
-  // Frames whose samples may be read. Acquire: samples below it are visible.
+  // Frames a reader may pass over. Acquire: samples below framesWritten() are visible.
   int64_t framesReady() const { return ready_.load(std::memory_order_acquire); }
+  // Frames that hold written samples (≤ framesReady): a clip finished early reads as silence
+  // from here to its end, without its buffer being cleared.
+  int64_t framesWritten() const { return written_.load(std::memory_order_acquire); }
   bool complete() const { return framesReady() >= frames_; }
   // The interleaved samples, or null while nothing has been written (a finished clip
-  // with no buffer is all silence). Only the first framesReady() * channels() values
+  // with no buffer is all silence). Only the first framesWritten() * channels() values
   // are meaningful to a reader.
   const float* samples() const { return data_.load(std::memory_order_acquire); }
 
@@ -51,9 +54,10 @@ class AudioClip {
   float* writableSamples();
   // Publishes that the first `frames` frames are written (never moves backwards).
   void publish(int64_t frames);
-  // Marks every frame ready; frames not yet published are cleared to silence (no buffer
-  // is made when there is none). Used when a render fails or is cancelled, so a playing
-  // source reaches the end instead of waiting.
+  // Marks every frame ready; frames not yet published read as silence. The buffer is not
+  // touched (clearing tens of megabytes of a cancelled song would stall whoever cancels).
+  // Used when a render fails or is cancelled, so a playing source reaches the end instead of
+  // waiting.
   void finish();
 
  private:
@@ -64,6 +68,7 @@ class AudioClip {
   std::unique_ptr<float[]> owner_;
   std::atomic<float*> data_{nullptr};
   std::atomic<int64_t> ready_{0};
+  std::atomic<int64_t> written_{0};
 };
 
 }  // namespace kelvora

@@ -29,8 +29,11 @@ int64_t addClipFrames(const AudioClip& clip, int64_t pos, float* out, int frames
     }
     const int64_t ready = clip.framesReady();
     if (pos >= ready) break;  // still rendering: hold here
-    const int n = static_cast<int>(std::min<int64_t>(frames - done, ready - pos));
-    const float* data = clip.samples();
+    // Frames ready but never written (a render cut short) are silence.
+    const int64_t written = clip.framesWritten();
+    const int64_t until = pos < written ? std::min(ready, written) : ready;
+    const int n = static_cast<int>(std::min<int64_t>(frames - done, until - pos));
+    const float* data = pos < written ? clip.samples() : nullptr;
     if (data && gain != 0.0f) {
       float* dst = out + static_cast<size_t>(done) * 2;
       if (channels == 2) {

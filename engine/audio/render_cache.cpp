@@ -169,12 +169,13 @@ bool RenderCache::store(uint64_t key, const AudioClip& clip, std::string& error)
     out.write(header, kHeaderBytes);
     const float* samples = clip.samples();
     const int64_t total = frames * clip.channels();
+    const int64_t written = clip.framesWritten() * clip.channels();  // past it: silence
     std::vector<int16_t> chunk;
     for (int64_t pos = 0; pos < total; pos += kChunkFrames) {
       const int64_t end = std::min(total, pos + kChunkFrames);
       chunk.clear();
       for (int64_t i = pos; i < end; ++i) {
-        const float s = samples ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
+        const float s = samples && i < written ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
         chunk.push_back(static_cast<int16_t>(std::lrint(s * 32767.0f)));
       }
       out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size() * 2));

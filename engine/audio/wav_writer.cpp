@@ -21,10 +21,9 @@ void putU16(std::vector<uint8_t>& out, uint16_t v) {
 }
 void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
-}  // namespace
-
-bool writeWav(const std::filesystem::path& file, const float* samples, int64_t frames, int channels,
-              int sampleRate, std::string& error) {
+// Samples past the first `written` frames are written as silence.
+bool writeFrames(const std::filesystem::path& file, const float* samples, int64_t frames, int64_t written,
+                 int channels, int sampleRate, std::string& error) {
   if (channels < 1 || channels > 2 || sampleRate <= 0 || frames < 0) {
     error = "wav: bad format (" + std::to_string(channels) + " channels, " +
             std::to_string(sampleRate) + " Hz)";
@@ -63,7 +62,7 @@ bool writeWav(const std::filesystem::path& file, const float* samples, int64_t f
     const int64_t end = std::min(total, start + kChunk);
     block.clear();
     for (int64_t i = start; i < end; ++i) {
-      const float s = samples ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
+      const float s = samples && i < written * channels ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
       putU16(block, static_cast<uint16_t>(static_cast<int16_t>(std::lrint(s * 32767.0f))));
     }
     out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
@@ -76,8 +75,16 @@ bool writeWav(const std::filesystem::path& file, const float* samples, int64_t f
   return true;
 }
 
+}  // namespace
+
+bool writeWav(const std::filesystem::path& file, const float* samples, int64_t frames, int channels,
+              int sampleRate, std::string& error) {
+  return writeFrames(file, samples, frames, frames, channels, sampleRate, error);
+}
+
 bool writeWav(const std::filesystem::path& file, const AudioClip& clip, std::string& error) {
-  return writeWav(file, clip.samples(), clip.framesReady(), clip.channels(), clip.sampleRate(), error);
+  const int64_t ready = clip.framesReady();  // read first: what it covers is written or silence
+  return writeFrames(file, clip.samples(), ready, clip.framesWritten(), clip.channels(), clip.sampleRate(), error);
 }
 
 }  // namespace kelvora

@@ -40,6 +40,8 @@ class GlWindow {
   // Screen points, the unit of mouse and window events.
   glm::ivec2 windowSize() const;
   void swap() const { SDL_GL_SwapWindow(window_); }
+  // The refresh rate of the display the window is on, in Hz; 0 when the display does not say.
+  int refreshRate() const;
   bool fullscreen() const;
   void setFullscreen(bool on) const;
 

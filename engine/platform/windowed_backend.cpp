@@ -1,5 +1,8 @@
 #include "engine/platform/windowed_backend.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/engine.h"
 #include "engine/render/renderer.h"
 
@@ -28,6 +31,7 @@ std::unique_ptr<WindowedBackend> WindowedBackend::open(Engine& engine, const Win
     why = e.what();
     return nullptr;
   }
+  b->pacer_.setRefreshRate(b->window_->refreshRate());
   b->resized();
   return b;
 }
@@ -59,6 +63,9 @@ bool WindowedBackend::pollEvents() {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           resized();
+          break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          pacer_.setRefreshRate(window_->refreshRate());
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           input_.cancelPress();
@@ -95,9 +102,13 @@ bool WindowedBackend::pollEvents() {
 }
 
 void WindowedBackend::run() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point origin = Clock::now();
+  auto seconds = [origin](Clock::time_point t) { return std::chrono::duration<double>(t - origin).count(); };
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   while (!engine_.quitRequested()) {
+    const Clock::time_point start = Clock::now();
     if (!pollEvents()) break;
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last) / frequency;
@@ -106,7 +117,13 @@ void WindowedBackend::run() {
     for (auto& hook : afterFrame) hook();
     window_->swap();
     // Minimised, vsync may not pace the loop; do not spin.
-    if (minimised_) SDL_Delay(16);
+    if (minimised_) {
+      SDL_Delay(16);
+      continue;
+    }
+    const double next = pacer_.nextFrameAt(seconds(start), seconds(Clock::now()));
+    const auto wake = origin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(next));
+    if (wake > Clock::now()) std::this_thread::sleep_until(wake);
   }
 }
 

@@ -3,7 +3,8 @@
 // default, resizable, high-DPI aware, F11 toggles fullscreen) with a GL 3.3 core context and
 // vsync; the 720x1280 reference layout is scaled to fit and letterboxed. Each frame: poll SDL
 // events into the InputState (SdlInput), Engine::runFrame with the real time that passed
-// (the renderer draws inside it), the afterFrame hooks, swap.
+// (the renderer draws inside it), the afterFrame hooks, swap, then a wait where vsync does
+// not pace the loop (FramePacer: capped at the display's refresh, 60 Hz when unknown).
 //
 // Closing the window ends run(); so does Engine::requestQuit. Focus loss and minimising reach
 // the game through Engine::setAppFocused / setAppPaused, and a press in progress is cancelled.
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/frame_pacer.h"
 #include "engine/platform/gl_window.h"
 #include "engine/platform/sdl_input.h"
 
@@ -41,6 +43,7 @@ class WindowedBackend {
 
   Renderer& renderer() { return *renderer_; }
   GlWindow& window() { return *window_; }
+  const FramePacer& pacer() const { return pacer_; }
 
  private:
   explicit WindowedBackend(Engine& engine);
@@ -53,6 +56,7 @@ class WindowedBackend {
   std::unique_ptr<Renderer> renderer_;
   SdlInput input_;
   bool minimised_ = false;
+  FramePacer pacer_;
 };
 
 }  // namespace kelvora

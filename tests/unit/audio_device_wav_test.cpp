@@ -116,6 +116,16 @@ TEST_F(AudioWavWriterTest, WritesOnlyReadyFramesAndReportsBadTargets) {
   ASSERT_TRUE(writeWav(dir / "p.wav", partial, error));
   EXPECT_EQ(read(dir / "p.wav").size(), 44u + 20u);
 
+  // Finished early, the frames never written are exported as silence, not as the buffer's
+  // stale contents.
+  std::fill_n(partial.writableSamples() + 10, 90, 0.9f);
+  partial.finish();
+  ASSERT_TRUE(writeWav(dir / "f.wav", partial, error));
+  const auto finished = read(dir / "f.wav");
+  ASSERT_EQ(finished.size(), 44u + 200u);
+  EXPECT_EQ(s16(finished, 44 + 2 * 9), 16384);
+  for (int i = 10; i < 100; ++i) EXPECT_EQ(s16(finished, 44 + 2 * i), 0) << i;
+
   EXPECT_FALSE(writeWav(dir / "missing" / "x.wav", partial, error));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
   EXPECT_FALSE(writeWav(dir / "bad.wav", nullptr, 1, 3, 44100, error));

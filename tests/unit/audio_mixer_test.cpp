@@ -260,23 +260,33 @@ TEST_F(AudioMixerTest, SlotsRunOut) {
   EXPECT_FALSE(full.attach(std::make_shared<AudioSource>()));
 }
 
-TEST(AudioClip, KnowsItsLengthFirstAndFinishSilencesWhatWasNeverPublished) {
-  auto clip = AudioClip::withLength("song", 2.5);
-  EXPECT_EQ(clip->frameCount(), 110250);
+// A render cut short: finish() makes every frame ready without clearing the buffer (a song's
+// is tens of megabytes), and what was never written plays as silence to the clip's end.
+TEST_F(AudioMixerTest, AClipFinishedEarlyKnowsItsLengthAndPlaysSilenceWhereNothingWasWritten) {
+  auto clip = AudioClip::withLength("song", 2.5, kRate, 2);
+  EXPECT_EQ(clip->frameCount(), static_cast<int64_t>(2.5 * kRate));
   EXPECT_DOUBLE_EQ(clip->lengthSeconds(), 2.5);
   EXPECT_EQ(clip->framesReady(), 0);
   EXPECT_EQ(clip->samples(), nullptr) << "no memory until something renders it";
 
   float* samples = clip->writableSamples();
-  std::fill_n(samples, clip->frameCount() * 2, 0.7f);  // left-overs of a render cut short
+  const int64_t total = clip->frameCount();
+  for (int64_t i = 0; i < total; ++i) samples[2 * i] = samples[2 * i + 1] = (i + 1) / 100000.0f;  // stale left-overs
   clip->publish(100);
   clip->publish(50);  // never moves back
   EXPECT_EQ(clip->framesReady(), 100);
   clip->finish();
   EXPECT_TRUE(clip->complete());
-  EXPECT_EQ(samples[199], 0.7f);
-  EXPECT_EQ(samples[200], 0.0f);
-  EXPECT_EQ(samples[clip->frameCount() * 2 - 1], 0.0f);
+  EXPECT_EQ(clip->framesWritten(), 100);
+  EXPECT_EQ(samples[2 * total - 1], total / 100000.0f) << "the unwritten part is not cleared";
+
+  source->setClip(clip);
+  source->play();
+  const auto out = mix(static_cast<int>(total) + 10);
+  EXPECT_EQ(frameOf(out[2 * 99]), 99);
+  for (int64_t i = 100; i < total; ++i)
+    ASSERT_EQ(out[2 * i], 0.0f) << "frame " << i << " was never written and must be silent";
+  EXPECT_FALSE(source->isPlaying()) << "it plays to its end instead of waiting";
 }
 
 // The audio thread mixes without pause while the main thread swaps clips, fires
