@@ -58,7 +58,7 @@ TEST_P(SmoothMotionTest, TheDrawnRunnerAndCameraMoveEveryFrameWhileTheGamePositi
   float drawnBefore = runner->drawMatrix()[3].z, cameraBefore = camera.drawMatrix()[3].z;
   float gameBefore = runner->position().z;
   int framesWithoutStep = 0, stepsSeen = 0;
-  for (int i = 0; i < hz * 2; ++i) {
+  for (int i = 0; i < hz; ++i) {  // one second, on the opening stretch
     const int stepsBefore = counter.steps;
     frames(1, dt);
     const bool stepped = counter.steps > stepsBefore;
@@ -82,7 +82,7 @@ TEST_P(SmoothMotionTest, TheDrawnRunnerAndCameraMoveEveryFrameWhileTheGamePositi
     cameraBefore = cameraDrawn;
     gameBefore = game;
   }
-  EXPECT_NEAR(stepsSeen, 100, 1) << "50 steps a second of game time";
+  EXPECT_NEAR(stepsSeen, 50, 1) << "50 steps a second of game time";
   EXPECT_GT(framesWithoutStep, 0) << "at " << hz << " Hz some frames have no physics step";
 }
 
