@@ -31,12 +31,16 @@ Renderer::Renderer(Engine& engine)
       particles_("particles", shaders::kParticleVertex, shaders::kParticleFragment),
       bright_("bloom bright pass", shaders::kFullscreenVertex, shaders::kBrightFragment),
       blur_("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment),
-      composite_("bloom composite", shaders::kFullscreenVertex, shaders::kCompositeFragment) {
+      composite_("bloom composite", shaders::kFullscreenVertex, shaders::kCompositeFragment),
+      sky_("sky", shaders::kFullscreenVertex, shaders::kSkyFragment) {
   auto& w = world_;
   wu_ = {w.uniform("uModelView"), w.uniform("uNormalMatrix"), w.uniform("uProjection"), w.uniform("uCurved"),
          w.uniform("_Curvature"), w.uniform("_Distance"),     w.uniform("uColor"),      w.uniform("uEmission"),
          w.uniform("uLit"),       w.uniform("uEdgeGlow"),     w.uniform("uShininess"),  w.uniform("uLightDir"),
          w.uniform("uLightColor"), w.uniform("uAmbient"),     w.uniform("uFogColor"),   w.uniform("uFogDistance")};
+  su_ = {w.uniform("uViewToWorld"), w.uniform("uGlow"),         w.uniform("uTopGlow"),
+         w.uniform("uRim"),         w.uniform("uRimColor"),     w.uniform("uPattern"),
+         w.uniform("uPatternColor"), w.uniform("uPatternScale")};
   pu_ = {particles_.uniform("uView"), particles_.uniform("uProjection"), particles_.uniform("_Curvature"),
          particles_.uniform("_Distance")};
   glGenVertexArrays(1, &emptyVao_);
@@ -102,10 +106,12 @@ void Renderer::gather() {
     lightDirWorld_ = glm::normalize(light->object().forward());
     lightColor_ = rgb(light->color) * light->intensity;
     ambient_ = rgb(light->ambient);
+    rimColor_ = rgb(light->rim);
   } else {
     lightDirWorld_ = kDefaultLightDir;
     lightColor_ = {1.0f, 0.96f, 0.92f};
     ambient_ = {0.28f, 0.24f, 0.38f};
+    rimColor_ = {0.55f, 0.6f, 0.9f};
   }
 }
 
@@ -128,42 +134,39 @@ void Renderer::drawFrame() {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  const bool bloom = settings.bloom;
-  if (bloom) {
-    ensureTargets(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glViewport(0, 0, size.x, size.y);
-  } else {
-    glViewport(origin.x, origin.y, size.x, size.y);
-    glScissor(origin.x, origin.y, size.x, size.y);
-    glEnable(GL_SCISSOR_TEST);
-  }
+  // The 3D image: drawn multisampled, resolved, bloomed, then laid into the layout's area.
+  ensureTargets(size);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : sceneFbo_);
+  glViewport(0, 0, size.x, size.y);
   if (cameras_.empty()) {
     glClearColor(0.02f, 0.01f, 0.06f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (const Camera* cam : cameras_) drawCamera(*cam, size);
-  glDisable(GL_SCISSOR_TEST);
-
-  if (bloom) {
-    bloomPass(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
-    glViewport(origin.x, origin.y, size.x, size.y);
-    composite_.use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, bloomTex_[0]);
-    glUniform1i(composite_.uniform("uScene"), 0);
-    glUniform1i(composite_.uniform("uBloom"), 1);
-    glUniform1f(composite_.uniform("uStrength"), settings.bloomStrength);
-    glBindVertexArray(emptyVao_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-    glActiveTexture(GL_TEXTURE0);
+  if (msFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
+
+  const bool bloom = settings.bloom;
+  if (bloom) bloomPass(size);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  glViewport(origin.x, origin.y, size.x, size.y);
+  composite_.use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, bloomTex_[0]);
+  glUniform1i(composite_.uniform("uScene"), 0);
+  glUniform1i(composite_.uniform("uBloom"), 1);
+  glUniform1f(composite_.uniform("uStrength"), bloom ? settings.bloomStrength : 0.0f);
+  glBindVertexArray(emptyVao_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glActiveTexture(GL_TEXTURE0);
 
   glViewport(0, 0, window.x, window.y);
   stats_.drawCalls += ui_->draw(engine_, viewport_);
@@ -178,6 +181,7 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
 
   const glm::mat4 view = camera.viewMatrix();
   const glm::mat4 projection = camera.projectionMatrix(static_cast<float>(size.x) / static_cast<float>(size.y));
+  if (camera.gradientSky && camera.clear == CameraClear::Color) drawSky(camera, view, projection);
 
   opaque_.clear();
   transparent_.clear();
@@ -215,6 +219,9 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
   glUniform3fv(wu_.lightDir, 1, glm::value_ptr(lightView));
   glUniform3fv(wu_.lightColor, 1, glm::value_ptr(lightColor_));
   glUniform3fv(wu_.ambient, 1, glm::value_ptr(ambient_));
+  glUniform3fv(su_.rimColor, 1, glm::value_ptr(rimColor_));
+  const glm::mat4 viewToWorld = glm::inverse(view);
+  glUniformMatrix4fv(su_.viewToWorld, 1, GL_FALSE, glm::value_ptr(viewToWorld));
   const glm::vec3 fog = rgb(cc);
   glUniform3fv(wu_.fogColor, 1, glm::value_ptr(fog));
   glUniform1f(wu_.fogDistance, camera.fogDistance);
@@ -249,6 +256,33 @@ void Renderer::applyMaterial(const Material& m) {
   glUniform1i(wu_.curved, m.curved ? 1 : 0);
   glUniform1f(wu_.edgeGlow, m.getFloat("_EdgeGlow", 0.35f));
   glUniform1f(wu_.shininess, m.getFloat("_Shininess", 0.25f));
+  glUniform1f(su_.glow, m.getFloat("_Glow", 0.0f));
+  glUniform1f(su_.topGlow, m.getFloat("_TopGlow", 0.0f));
+  glUniform1f(su_.rim, m.getFloat("_Rim", 0.3f));
+  glUniform1i(su_.pattern, static_cast<int>(m.getFloat("_Pattern", 0.0f)));
+  glUniform1f(su_.patternScale, std::max(1e-3f, m.getFloat("_PatternScale", 1.0f)));
+  const glm::vec4 pattern = m.getVector("_PatternColor", glm::vec4(1.0f));
+  glUniform4fv(su_.patternColor, 1, glm::value_ptr(pattern));
+}
+
+void Renderer::drawSky(const Camera& camera, const glm::mat4& view, const glm::mat4& projection) {
+  sky_.use();
+  const glm::mat4 inverseProjection = glm::inverse(projection);
+  const glm::mat3 viewToWorld = glm::inverse(glm::mat3(view));
+  glUniformMatrix4fv(sky_.uniform("uInverseProjection"), 1, GL_FALSE, glm::value_ptr(inverseProjection));
+  glUniformMatrix3fv(sky_.uniform("uViewToWorld"), 1, GL_FALSE, glm::value_ptr(viewToWorld));
+  const glm::vec3 horizon = rgb(camera.clearColor), top = rgb(camera.skyTop), below = rgb(camera.skyBelow);
+  glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(horizon));
+  glUniform3fv(sky_.uniform("uTop"), 1, glm::value_ptr(top));
+  glUniform3fv(sky_.uniform("uBelow"), 1, glm::value_ptr(below));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
 }
 
 void Renderer::drawItems(const std::vector<Item>& items) {
@@ -325,9 +359,10 @@ void Renderer::drawParticles(const glm::mat4& view, const glm::mat4& projection)
 }
 
 void Renderer::ensureTargets(glm::ivec2 size) {
-  if (size == targetSize_ && sceneFbo_) return;
+  if (size == targetSize_ && sceneFbo_ && settings.samples == samplesAsked_) return;
   releaseTargets();
   targetSize_ = size;
+  samplesAsked_ = settings.samples;
   auto makeTexture = [](GLuint& tex, glm::ivec2 s) {
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
@@ -337,14 +372,33 @@ void Renderer::ensureTargets(glm::ivec2 size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   };
+  GLint most = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  samples_ = std::clamp(settings.samples, 1, std::max(1, static_cast<int>(most)));
+  if (samples_ > 1) {
+    glGenRenderbuffers(1, &msColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA16F, size.x, size.y);
+    glGenRenderbuffers(1, &msDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glGenFramebuffers(1, &msFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      throw RenderError("the 3D image's multisampled target is not usable on this GPU");
+  }
   makeTexture(sceneColor_, size);
-  glGenRenderbuffers(1, &sceneDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
   glGenFramebuffers(1, &sceneFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  if (!msFbo_) {  // drawn into directly: it needs its own depth
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     throw RenderError("the 3D image's offscreen target is not usable on this GPU");
   const glm::ivec2 small = glm::max(size / 4, glm::ivec2(1));
@@ -389,6 +443,10 @@ void Renderer::bloomPass(glm::ivec2 size) {
 }
 
 void Renderer::releaseTargets() {
+  if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+  if (msColor_) glDeleteRenderbuffers(1, &msColor_);
+  if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+  msFbo_ = msColor_ = msDepth_ = 0;
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
   if (sceneColor_) glDeleteTextures(1, &sceneColor_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);

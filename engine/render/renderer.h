@@ -1,7 +1,8 @@
 #pragma once
 // Renderer: draws the frame with OpenGL 3.3 core (through libepoxy) as the engine's render
-// step: every camera's 3D view (opaque meshes grouped by material, then transparent ones far
-// to near, then particles, added), a cheap bloom over the 3D image, then the canvases.
+// step: every camera's 3D view (its sky, opaque meshes grouped by material, then transparent
+// ones far to near, then particles, added) into a multisampled offscreen image, resolved, a
+// cheap bloom over it, then the canvases.
 // The 720x1280 reference layout is fitted into the output and centred; the bars stay black.
 //
 // Constructing one needs a current GL context and registers it with the engine as a system;
@@ -35,6 +36,9 @@ struct RenderStats {
 };
 
 struct RenderSettings {
+  // Multisampling of the 3D image (smooth edges); clamped to what the GPU offers, 1 turns it
+  // off. A change takes effect at the next frame (the offscreen targets are made again).
+  int samples = 4;
   bool bloom = true;
   float bloomThreshold = 0.7f;  // brightness above which colours glow
   float bloomStrength = 0.9f;
@@ -62,6 +66,8 @@ class Renderer : public EngineSystem {
   RenderSettings settings;
   bool autoDraw = true;
   const RenderStats& stats() const { return stats_; }
+  // Samples per pixel of the 3D image as made (after clamping), 0 before the first frame.
+  int samples() const { return sceneFbo_ ? samples_ : 0; }
 
  private:
   struct Item {
@@ -79,6 +85,7 @@ class Renderer : public EngineSystem {
   void drawItems(const std::vector<Item>& items);
   void applyMaterial(const Material& m);
   void drawParticles(const glm::mat4& view, const glm::mat4& projection);
+  void drawSky(const Camera& camera, const glm::mat4& view, const glm::mat4& projection);
   void ensureTargets(glm::ivec2 size);
   void bloomPass(glm::ivec2 size);
   void releaseTargets();
@@ -88,11 +95,14 @@ class Renderer : public EngineSystem {
   ReferenceViewport viewport_ = ReferenceViewport::fit(720, 1280);
   RenderStats stats_;
 
-  GlProgram world_, particles_, bright_, blur_, composite_;
+  GlProgram world_, particles_, bright_, blur_, composite_, sky_;
   struct WorldUniforms {
     GLint modelView, normalMatrix, projection, curved, curvature, distance, color, emission, lit, edgeGlow,
         shininess, lightDir, lightColor, ambient, fogColor, fogDistance;
   } wu_{};
+  struct SurfaceUniforms {
+    GLint viewToWorld, glow, topGlow, rim, rimColor, pattern, patternColor, patternScale;
+  } su_{};
   struct ParticleUniforms {
     GLint view, projection, curvature, distance;
   } pu_{};
@@ -102,8 +112,11 @@ class Renderer : public EngineSystem {
   GLuint particleVao_ = 0, particleVbo_ = 0;
   size_t particleCapacity_ = 0;
 
-  // Offscreen targets of the 3D image for the bloom (sized to the layout's area).
+  // Offscreen targets of the 3D image (sized to the layout's area): the multisampled one drawn
+  // into (none when samples is 1), the resolved one the bloom and the composite read.
   glm::ivec2 targetSize_{0, 0};
+  int samples_ = 1, samplesAsked_ = 0;
+  GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   GLuint bloomFbo_[2] = {0, 0}, bloomTex_[2] = {0, 0};
 
@@ -117,6 +130,7 @@ class Renderer : public EngineSystem {
   glm::vec3 lightDirWorld_{0.0f};
   glm::vec3 lightColor_{1.0f};
   glm::vec3 ambient_{0.3f};
+  glm::vec3 rimColor_{0.55f, 0.6f, 0.9f};
 };
 
 }  // namespace kelvora

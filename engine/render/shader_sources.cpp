@@ -22,16 +22,22 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModelView;
 uniform mat3 uNormalMatrix;
 uniform mat4 uProjection;
+uniform mat4 uViewToWorld;
 uniform int uCurved;
 out vec3 vViewPos;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vWorldPos;     // before the bend: patterns stay put on the surface
+out vec3 vWorldNormal;
 )" KELVORA_BEND R"(
 void main() {
   vec3 viewPos = (uModelView * vec4(aPosition, 1.0)).xyz;
+  vec3 normal = uNormalMatrix * aNormal;
+  vWorldPos = (uViewToWorld * vec4(viewPos, 1.0)).xyz;
+  vWorldNormal = mat3(uViewToWorld) * normal;
   if (uCurved == 1) viewPos = bend(viewPos);
   vViewPos = viewPos;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = normal;
   vUv = aUv;
   gl_Position = uProjection * vec4(viewPos, 1.0);
 }
@@ -41,34 +47,77 @@ const char* const kWorldFragment = R"(#version 330 core
 in vec3 vViewPos;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vWorldPos;
+in vec3 vWorldNormal;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
 uniform float uEdgeGlow;
 uniform float uShininess;
+uniform float uGlow;          // glow in the main colour
+uniform float uTopGlow;       // more of it on faces that point up
+uniform float uRim;
+uniform int uPattern;         // 0 none, 1 floor lines, 2 hazard stripes, 3 windows
+uniform vec4 uPatternColor;   // rgb, a = strength
+uniform float uPatternScale;  // world units per repeat
 uniform vec3 uLightDir;    // view space, the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uRimColor;
 uniform vec3 uFogColor;
 uniform float uFogDistance;
 out vec4 fragColor;
+
+// 1 on a line of `width` (in repeats) at every whole repeat of x, smoothed over a pixel.
+float lines(float x, float width) {
+  float d = abs(fract(x + 0.5) - 0.5);
+  float w = fwidth(x);
+  return 1.0 - smoothstep(width, width + w * 1.5, d);
+}
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
 void main() {
   vec3 base = uColor.rgb;
   vec3 n = normalize(vNormal);
   vec3 v = normalize(-vViewPos);
+  float up = smoothstep(0.55, 0.9, normalize(vWorldNormal).y);
+  vec3 glow = uEmission + base * (uGlow + uTopGlow * up);
+  vec3 add = vec3(0.0);
+  if (uPattern == 2) {
+    // Diagonal stripes on the sides; the top keeps its colour and glow.
+    float s = (vWorldPos.x + vWorldPos.y) / uPatternScale;
+    float stripe = smoothstep(0.5 - fwidth(s), 0.5 + fwidth(s), abs(fract(s) - 0.5) * 2.0) * (1.0 - up) * uPatternColor.a;
+    base = mix(base, uPatternColor.rgb, stripe);
+    glow *= 1.0 - stripe;
+  } else if (uPattern == 1) {
+    // Lines across the floor every repeat and along it at the lane borders, on up faces only.
+    float across = lines(vWorldPos.z / uPatternScale, 0.04);
+    float along = lines((vWorldPos.x + 2.5) / (5.0 / 3.0), 0.015);
+    add = uPatternColor.rgb * uPatternColor.a * max(across, along) * up;
+  } else if (uPattern == 3) {
+    // Windows on the sides: cells of the pattern's size, about half of them lit.
+    vec3 wn = abs(normalize(vWorldNormal));
+    vec2 p = vec2(wn.x > wn.z ? vWorldPos.z : vWorldPos.x, vWorldPos.y) / uPatternScale;
+    vec2 cell = floor(p);
+    vec2 f = fract(p);
+    float inside = step(0.2, f.x) * step(f.x, 0.8) * step(0.25, f.y) * step(f.y, 0.75);
+    float lit = step(0.45, hash(cell));
+    add = uPatternColor.rgb * uPatternColor.a * inside * lit * (1.0 - up) * (0.6 + 0.4 * hash(cell + 7.0));
+  }
   vec3 c = base;
   if (uLit == 1) {
     vec3 l = -uLightDir;
     float diffuse = max(dot(n, l), 0.0);
     float highlight = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * uShininess;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.45;
-    c = base * (uAmbient + uLightColor * diffuse) + uLightColor * highlight + base * rim;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
+    c = base * (uAmbient + uLightColor * diffuse) + uLightColor * highlight + uRimColor * rim;
   }
   // Neon outline: a line about two pixels wide along every face edge, whatever the face size.
   vec2 toEdge = min(vUv, 1.0 - vUv) / max(fwidth(vUv), vec2(1e-5));
   float edge = 1.0 - smoothstep(0.5, 2.0, min(toEdge.x, toEdge.y));
   c += (base * 1.6 + 0.15) * edge * uEdgeGlow;
-  c += uEmission;
+  c += glow + add;
   float fog = uFogDistance > 0.0 ? clamp(length(vViewPos) / uFogDistance, 0.0, 1.0) : 0.0;
   c = mix(c, uFogColor, fog * fog);
   fragColor = vec4(c, uColor.a);
@@ -114,6 +163,26 @@ void main() {
 }
 )";
 
+// The sky behind the world: the view direction of each pixel, the horizon colour at level,
+// fading to the top colour upwards and to the below colour downwards.
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform mat4 uInverseProjection;
+uniform mat3 uViewToWorld;
+uniform vec3 uHorizon;
+uniform vec3 uTop;
+uniform vec3 uBelow;
+out vec4 fragColor;
+void main() {
+  vec4 p = uInverseProjection * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+  vec3 dir = normalize(uViewToWorld * (p.xyz / p.w));
+  float e = dir.y;
+  vec3 c = e >= 0.0 ? mix(uHorizon, uTop, pow(clamp(e * 1.6, 0.0, 1.0), 0.7))
+                    : mix(uHorizon, uBelow, clamp(-e * 5.0, 0.0, 1.0));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
 const char* const kBrightFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
@@ -150,7 +219,8 @@ uniform sampler2D uBloom;
 uniform float uStrength;
 out vec4 fragColor;
 void main() {
-  vec3 c = texture(uScene, vUv).rgb + texture(uBloom, vUv).rgb * uStrength;
+  vec3 c = texture(uScene, vUv).rgb;
+  if (uStrength > 0.0) c += texture(uBloom, vUv).rgb * uStrength;  // unbloomed: its image is stale
   c = c / (1.0 + max(c - 1.0, 0.0));  // soft shoulder above 1 instead of a hard clip
   fragColor = vec4(c, 1.0);
 }
