@@ -1,10 +1,14 @@
+#include <cmath>
 #include <string>
 
 #include "content/scenes/ads_objects.h"
 #include "content/scenes/audio_objects.h"
 #include "content/scenes/level_ambience.h"
+#include "content/scenes/level_backdrop.h"
 #include "game/ads/ads_manager.h"
 #include "content/scenes/level_look.h"
+#include "content/scenes/level_palettes.h"
+#include "content/scenes/level_scenery.h"
 #include "game/run/level_song_binding.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/ui_build.h"
@@ -57,7 +61,7 @@ const std::vector<Template>& tileTemplates() {
   static const std::vector<Template> templates = [] {
     std::vector<Template> out;
     try {
-      for (const auto& t : loadTileTemplates()) out.push_back(makeTileTemplate(t));
+      for (const auto& t : loadTileTemplates()) out.push_back(withLevelScenery(makeTileTemplate(t), t.length));
     } catch (const TileTemplateError& e) {
       Log::error(std::string("level: ") + e.what());
     }
@@ -253,7 +257,7 @@ void addSceneryDrops(Engine& e) {
 
 // A group of glowing boxes that travels with the runner, at these offsets from it.
 Object& lightGroup(Engine& e, Object& runner, const std::string& name, const std::vector<glm::vec3>& spots,
-                   glm::vec3 size, const char* material) {
+                   glm::vec3 size, const char* material, std::shared_ptr<const Mesh> mesh = Mesh::roundedCube()) {
   Object& group = e.createObject(name);
   group.setLocalPosition({0, 0, 4});  // a follower trails by 4 more: level with the runner
   group.add<FollowPlayer>().target = &runner;
@@ -262,7 +266,7 @@ Object& lightGroup(Engine& e, Object& runner, const std::string& name, const std
     Object& box = e.createObject(name + std::to_string(i), &group);
     box.setLocalPosition(spots[i]);
     box.setLocalScale(size);
-    if (lib) box.add<MeshRenderer>(Mesh::cube(), lib->get(material));
+    if (lib) box.add<MeshRenderer>(mesh, lib->get(material));
   }
   return group;
 }
@@ -320,7 +324,8 @@ void addTheme(Engine& e, Object& runner) {
 
 void buildLevelScene(Engine& engine) {
   // Each level starts from the base look; its colour theme recolours from there.
-  if (MaterialLibrary* lib = engine.service<MaterialLibrary>()) addLevelMaterials(*lib);
+  if (MaterialLibrary* lib = engine.service<MaterialLibrary>())
+    addLevelMaterials(*lib, levelLook(engine.scenes().buildingName()));
   const int song = engine.service<PrefsStore>() ? engine.service<PrefsStore>()->getInt(keys::LEVEL_NUMBER) : 0;
   // A level opened directly (tests, --scene) has no manager from the menus yet; when one
   // survives from an earlier scene this copy removes itself.
@@ -328,9 +333,7 @@ void buildLevelScene(Engine& engine) {
   if (!engine.findFirst<AdsManager>()) addAdsObjects(engine);
 
   Object& camera = engine.createObject("Main Camera");
-  camera.setLocalPosition({0, 5.5f, -7});
-  camera.setLocalEulerDegrees({24, 0, 0});
-  camera.add<Camera>();
+  frameLevelCamera(engine, camera);
   // The closing show's camera. A mount travels level with the runner; on it, the hidden rig
   // that the show turns about its own y, with the lens 5 units out looking back at the runner,
   // so the lens sweeps round the dancer once the rig is shown, and takes over the view.
@@ -392,10 +395,11 @@ void buildLevelScene(Engine& engine) {
   trailSparks.startColor = {0.3f, 0.9f, 1.0f, 1};
   start.StartParticle = &trailSparks;
   addSceneryDrops(engine);
-  // A strip of lamps along the right of the track (hidden in "Level 4").
+  // A swarm of lights floating high on the right, travelling with the runner (hidden in
+  // "Level 4").
   std::vector<glm::vec3> lamps;
-  for (int i = 0; i < 6; ++i) lamps.push_back({3.4f, 0.4f, 6.0f * i - 4});
-  pc->Rightlightslvl4 = &lightGroup(engine, runner, "RightLights", lamps, {0.15f, 0.8f, 0.15f}, "SideLamp");
+  for (int i = 0; i < 6; ++i) lamps.push_back({4.4f + 0.5f * (i % 2), 5.6f + 0.35f * std::sin(i * 1.3f), 6.0f + 4.5f * i});
+  pc->Rightlightslvl4 = &lightGroup(engine, runner, "RightLights", lamps, glm::vec3(0.28f), "SideLamp", Mesh::sphere());
   buildFeedback(engine, canvasObject, *pc);
   buildResults(engine, canvasObject, tm);
 
@@ -407,6 +411,7 @@ void buildLevelScene(Engine& engine) {
   binding.song = song;
 
   addLevelAmbience(engine, runner, lens);
+  addLevelBackdrop(engine, runner, camera, lens);
 }
 
 }  // namespace kelvora::content

@@ -1,6 +1,6 @@
 #pragma once
 // What a tile part gets besides its transform: its collider (solid floor or trigger volume)
-// and, when drawn, its mesh and shared material.
+// and, when drawn, its mesh (tile_meshes.h) and shared material.
 namespace kelvora {
 class Engine;
 class Object;

@@ -13,9 +13,11 @@
 //   "_Rim"          strength of the light's rim light on this surface (default 0.3)
 //   "_Pattern"      a pattern in world space (default 0, none): 1 lines across and along the
 //                   up faces (a floor), 2 diagonal stripes on the side faces (hazard), 3 lit
-//                   windows on the side faces
+//                   windows on the side faces, 4 square cells of lines on the up faces (a grid)
 //   "_PatternScale" world units per repeat of the pattern (default 1)
 //   "_PatternColor" (vector) colour of the lines, dark stripes or windows; w its strength
+//   "_Fog"          how much the camera's distance fog applies (default 1; 0 for a sun that
+//                   must stay bright on the horizon)
 #include <map>
 #include <memory>
 #include <string>

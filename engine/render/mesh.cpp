@@ -42,13 +42,15 @@ void addBox(Mesh& m, const MeshBox& b) {
 // `u` and `v`), each point pushed onto the rounded surface: towards the inner box (the box
 // shrunk by the radius), then out again by the radius along the way it came. Grid lines in
 // the rounded bands are spaced by equal angles, so each half-edge bends in equal steps.
-void addRoundedFace(Mesh& m, const MeshBox& b, float r, int steps, int n, int u, int v, float side) {
+void addRoundedFace(Mesh& m, const MeshBox& b, float r, int steps, float maxSpan, int n, int u, int v, float side) {
   const glm::vec3 h = b.size * 0.5f;
   auto lines = [&](int axis) {
     std::vector<float> out;
     const float flat = h[axis] - r;
     for (int k = steps; k >= 0; --k)
       out.push_back(-flat - r * std::tan(glm::quarter_pi<float>() * static_cast<float>(k) / static_cast<float>(steps)));
+    const int pieces = maxSpan > 0 ? static_cast<int>(std::ceil(2 * flat / maxSpan)) : 1;
+    for (int k = 1; k < pieces; ++k) out.push_back(-flat + 2 * flat * static_cast<float>(k) / static_cast<float>(pieces));
     for (int k = 0; k <= steps; ++k)
       out.push_back(flat + r * std::tan(glm::quarter_pi<float>() * static_cast<float>(k) / static_cast<float>(steps)));
     return out;
@@ -220,7 +222,7 @@ std::shared_ptr<Mesh> Mesh::makeCapsule(int rings, int segments) {
   return m;
 }
 
-std::shared_ptr<Mesh> Mesh::makeRoundedBox(const MeshBox& box, float radius, int bevelSteps) {
+std::shared_ptr<Mesh> Mesh::makeRoundedBox(const MeshBox& box, float radius, int bevelSteps, float maxSpan) {
   auto m = std::make_shared<Mesh>();
   const float r = std::min(radius, 0.5f * std::min({box.size.x, box.size.y, box.size.z}));
   if (r <= 0.0f || bevelSteps < 1) {
@@ -228,12 +230,12 @@ std::shared_ptr<Mesh> Mesh::makeRoundedBox(const MeshBox& box, float radius, int
     return m;
   }
   // Each face with its two across-axes in the order that makes (u x v) point along +n.
-  addRoundedFace(*m, box, r, bevelSteps, 0, 1, 2, 1);
-  addRoundedFace(*m, box, r, bevelSteps, 0, 1, 2, -1);
-  addRoundedFace(*m, box, r, bevelSteps, 1, 2, 0, 1);
-  addRoundedFace(*m, box, r, bevelSteps, 1, 2, 0, -1);
-  addRoundedFace(*m, box, r, bevelSteps, 2, 0, 1, 1);
-  addRoundedFace(*m, box, r, bevelSteps, 2, 0, 1, -1);
+  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 0, 1, 2, 1);
+  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 0, 1, 2, -1);
+  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 1, 2, 0, 1);
+  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 1, 2, 0, -1);
+  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 2, 0, 1, 1);
+  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 2, 0, 1, -1);
   return m;
 }
 

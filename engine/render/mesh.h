@@ -61,8 +61,11 @@ class Mesh {
   static std::shared_ptr<Mesh> makeCapsule(int rings, int segments);
   static std::shared_ptr<Mesh> makePlane(int divisions);
   // A box whose edges and corners are rounded with `radius` (clamped to half the smallest
-  // side; 0 gives the plain box), `bevelSteps` segments per half of each rounded edge.
-  static std::shared_ptr<Mesh> makeRoundedBox(const MeshBox& box, float radius, int bevelSteps = 2);
+  // side; 0 gives the plain box), `bevelSteps` segments per half of each rounded edge. With a
+  // `maxSpan` above 0 the flat parts are cut into pieces no longer than that (world units), so
+  // a long slab bends smoothly where vertices are moved (the curved world).
+  static std::shared_ptr<Mesh> makeRoundedBox(const MeshBox& box, float radius, int bevelSteps = 2,
+                                              float maxSpan = 0);
   // Along y, height 2: base diameter 1 at y = -1, top diameter `topDiameter` at y = +1 (0 for
   // a cone, 1 for a cylinder).
   static std::shared_ptr<Mesh> makeFrustum(float topDiameter, int segments);

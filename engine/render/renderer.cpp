@@ -40,7 +40,7 @@ Renderer::Renderer(Engine& engine)
          w.uniform("uLightColor"), w.uniform("uAmbient"),     w.uniform("uFogColor"),   w.uniform("uFogDistance")};
   su_ = {w.uniform("uViewToWorld"), w.uniform("uGlow"),         w.uniform("uTopGlow"),
          w.uniform("uRim"),         w.uniform("uRimColor"),     w.uniform("uPattern"),
-         w.uniform("uPatternColor"), w.uniform("uPatternScale")};
+         w.uniform("uPatternColor"), w.uniform("uPatternScale"), w.uniform("uFogAmount")};
   pu_ = {particles_.uniform("uView"), particles_.uniform("uProjection"), particles_.uniform("_Curvature"),
          particles_.uniform("_Distance")};
   glGenVertexArrays(1, &emptyVao_);
@@ -259,6 +259,7 @@ void Renderer::applyMaterial(const Material& m) {
   glUniform1f(su_.glow, m.getFloat("_Glow", 0.0f));
   glUniform1f(su_.topGlow, m.getFloat("_TopGlow", 0.0f));
   glUniform1f(su_.rim, m.getFloat("_Rim", 0.3f));
+  glUniform1f(su_.fogAmount, m.getFloat("_Fog", 1.0f));
   glUniform1i(su_.pattern, static_cast<int>(m.getFloat("_Pattern", 0.0f)));
   glUniform1f(su_.patternScale, std::max(1e-3f, m.getFloat("_PatternScale", 1.0f)));
   const glm::vec4 pattern = m.getVector("_PatternColor", glm::vec4(1.0f));

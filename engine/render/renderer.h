@@ -101,7 +101,7 @@ class Renderer : public EngineSystem {
         shininess, lightDir, lightColor, ambient, fogColor, fogDistance;
   } wu_{};
   struct SurfaceUniforms {
-    GLint viewToWorld, glow, topGlow, rim, rimColor, pattern, patternColor, patternScale;
+    GLint viewToWorld, glow, topGlow, rim, rimColor, pattern, patternColor, patternScale, fogAmount;
   } su_{};
   struct ParticleUniforms {
     GLint view, projection, curvature, distance;

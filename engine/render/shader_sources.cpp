@@ -57,7 +57,8 @@ uniform float uShininess;
 uniform float uGlow;          // glow in the main colour
 uniform float uTopGlow;       // more of it on faces that point up
 uniform float uRim;
-uniform int uPattern;         // 0 none, 1 floor lines, 2 hazard stripes, 3 windows
+uniform int uPattern;         // 0 none, 1 floor lines, 2 hazard stripes, 3 windows, 4 grid
+uniform float uFogAmount;     // 1 fades with distance as the camera says, 0 never
 uniform vec4 uPatternColor;   // rgb, a = strength
 uniform float uPatternScale;  // world units per repeat
 uniform vec3 uLightDir;    // view space, the way the light travels
@@ -92,9 +93,13 @@ void main() {
     glow *= 1.0 - stripe;
   } else if (uPattern == 1) {
     // Lines across the floor every repeat and along it at the lane borders, on up faces only.
-    float across = lines(vWorldPos.z / uPatternScale, 0.04);
-    float along = lines((vWorldPos.x + 2.5) / (5.0 / 3.0), 0.015);
+    float across = lines(vWorldPos.z / uPatternScale, 0.02);
+    float along = lines((vWorldPos.x + 2.5) / (5.0 / 3.0), 0.012);
     add = uPatternColor.rgb * uPatternColor.a * max(across, along) * up;
+  } else if (uPattern == 4) {
+    // Square cells over the up faces, lines along x and z.
+    float grid = max(lines(vWorldPos.x / uPatternScale, 0.03), lines(vWorldPos.z / uPatternScale, 0.03));
+    add = uPatternColor.rgb * uPatternColor.a * grid * up;
   } else if (uPattern == 3) {
     // Windows on the sides: cells of the pattern's size, about half of them lit.
     vec3 wn = abs(normalize(vWorldNormal));
@@ -119,7 +124,7 @@ void main() {
   c += (base * 1.6 + 0.15) * edge * uEdgeGlow;
   c += glow + add;
   float fog = uFogDistance > 0.0 ? clamp(length(vViewPos) / uFogDistance, 0.0, 1.0) : 0.0;
-  c = mix(c, uFogColor, fog * fog);
+  c = mix(c, uFogColor, fog * fog * uFogAmount);
   fragColor = vec4(c, uColor.a);
 }
 )";

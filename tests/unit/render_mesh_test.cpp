@@ -88,6 +88,15 @@ TEST(RenderMesh, RoundedBoxesAreSmoothAndKeepTheirFlatFaces) {
   }
   EXPECT_GE(flatUp, 4) << "the top keeps a flat middle";
   EXPECT_GT(seams, 12 * 5) << "faces meet along every edge";
+  // A long slab cut for bending: no edge along it is longer than the span asked for.
+  const auto slab = Mesh::makeRoundedBox({{0, 0, 0}, {5, 0.5f, 30}}, 0.1f, 2, 2.0f);
+  expectOutwardSolid(*slab, {-2.5f, -0.25f, -15}, {2.5f, 0.25f, 15}, "cut slab");
+  float longest = 0;
+  for (size_t t = 0; t < slab->indices.size(); t += 3)
+    for (int k = 0; k < 3; ++k)
+      longest = std::max(longest, std::abs(slab->positions[slab->indices[t + k]].z -
+                                           slab->positions[slab->indices[t + (k + 1) % 3]].z));
+  EXPECT_LE(longest, 2.0f + 1e-4f);
   // No radius is the plain box; a radius beyond the thinnest half is clamped to it.
   EXPECT_EQ(Mesh::makeRoundedBox({}, 0, 2)->triangleCount(), Mesh::cube()->triangleCount());
   const auto pill = Mesh::makeRoundedBox({{0, 0, 0}, {1, 0.2f, 1}}, 5.0f, 2);
