@@ -58,7 +58,7 @@ void ground(Engine& e, Object& runner, const LevelLook& look) {
   if (look.ground == Ground::None) return;
   Object& g = travelling(e, runner, "Ground", 110);
   // Cut finely enough along z to bend with the world; wide enough to stay under a bent view.
-  static const std::shared_ptr<const Mesh> plane = Mesh::makePlane(48);
+  static const std::shared_ptr<const Mesh> plane = Mesh::makePlane(32);
   shape(e, &g, "Surface", plane, propPaint(look).ground, {0, -0.62f, 0}, {720, 1, 420});
 }
 

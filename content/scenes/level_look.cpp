@@ -28,7 +28,7 @@ glm::vec4 vec(Color c, float strength) { return {c.r, c.g, c.b, strength}; }
 void addLevelMaterials(MaterialLibrary& library) { addLevelMaterials(library, levelLookAt(0)); }
 
 void addLevelMaterials(MaterialLibrary& library, const LevelLook& look) {
-  auto track = surface(library, "Track", look.track, 0.0f, 0.12f);
+  auto track = surface(library, "Track", look.track, 0.0f, 0.0f);
   track->setFloat("_Pattern", 1);
   track->setFloat("_PatternScale", look.lineSpacing);
   track->setVector("_PatternColor", vec(look.trackLines, 0.32f));

@@ -17,7 +17,7 @@ namespace {
 
 // Low-detail primitives for props: they are many and mostly far away.
 const Mesh& lowBall() {
-  static const auto m = Mesh::makeSphere(8, 12);
+  static const auto m = Mesh::makeSphere(6, 10);
   return *m;
 }
 const Mesh& lowColumn() {
@@ -29,7 +29,7 @@ const Mesh& lowCone() {
   return *m;
 }
 const Mesh& lowRing() {
-  static const auto m = Mesh::makeTorus(0.12f, 20, 8);
+  static const auto m = Mesh::makeTorus(0.12f, 16, 5);
   return *m;
 }
 
@@ -48,8 +48,9 @@ std::shared_ptr<Material> paintOf(const std::string& name, Color color, float gl
   m->lit = lit;
   m->setFloat("_Glow", glow);
   m->setFloat("_EdgeGlow", 0.0f);
-  m->setFloat("_Rim", lit ? 0.35f : 0.0f);
-  m->setFloat("_Shininess", 0.15f);
+  // Matte: no highlight and no rim, the cheaper variant of the world's program.
+  m->setFloat("_Rim", 0.0f);
+  m->setFloat("_Shininess", 0.0f);
   return m;
 }
 
@@ -154,7 +155,7 @@ void PropKit::ring(const std::shared_ptr<Material>& m, glm::vec3 centre, float d
   if (std::abs(tube - 0.12f) < 1e-3f) {
     add(m, lowRing(), glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
   } else {
-    add(m, *Mesh::makeTorus(tube, 24, 8), glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
+    add(m, *Mesh::makeTorus(tube, 20, 5), glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
   }
 }
 

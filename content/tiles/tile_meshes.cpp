@@ -15,9 +15,9 @@ namespace kelvora::content {
 namespace {
 
 // A rounded box of the part's size, squeezed back into the unit cube the part's scale stretches.
-// Long parts are cut every 2 units along the track, so they bend with the world.
+// Long parts are cut every 3 units along the track, so they bend with the world.
 std::shared_ptr<const Mesh> unitRounded(glm::vec3 size, float radius, int steps) {
-  const auto rounded = Mesh::makeRoundedBox({glm::vec3(0.0f), size}, radius, steps, 2.0f);
+  const auto rounded = Mesh::makeRoundedBox({glm::vec3(0.0f), size}, radius, steps, 3.0f);
   auto unit = std::make_shared<Mesh>();
   unit->append(*rounded, glm::scale(glm::mat4(1.0f), 1.0f / size));
   return unit;
@@ -31,7 +31,7 @@ std::shared_ptr<const Mesh> tilePartMesh(const TileBox& box) {
   int steps = 2;
   if (box.material == "Hurdle") radius = 0.12f;
   if (box.material == "Track") radius = 0.08f;
-  if (box.material == "Edge") radius = 0.05f, steps = 3;  // as round as the rail is thin
+  if (box.material == "Edge") radius = 0.04f, steps = 1;  // thin: one step rounds it
   if (radius <= 0 || box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0) return Mesh::cube();
   static std::map<std::tuple<std::string, long, long, long>, std::shared_ptr<const Mesh>> cache;
   const auto key = std::make_tuple(box.material, std::lround(box.size.x * 1000), std::lround(box.size.y * 1000),

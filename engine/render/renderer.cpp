@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -23,24 +24,35 @@ glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 // The light when a scene has none: from above, a little from the left and behind the camera.
 const glm::vec3 kDefaultLightDir = glm::normalize(glm::vec3(0.35f, -1.0f, 0.45f));
 
+// The features of the world's program a material needs, as a key: pattern, lit, gloss, edge.
+int variantKey(const Material& m) {
+  const int pattern = std::clamp(static_cast<int>(m.getFloat("_Pattern", 0.0f)), 0, 4);
+  const bool gloss = m.lit && (m.getFloat("_Shininess", 0.25f) > 0 || m.getFloat("_Rim", 0.3f) > 0);
+  return pattern | (m.lit ? 8 : 0) | (gloss ? 16 : 0) | (m.getFloat("_EdgeGlow", 0.35f) > 0 ? 32 : 0);
+}
+
+// A source with the variant's switches after its #version line.
+std::string withFeatures(const char* source, int key) {
+  const std::string text(source);
+  const size_t line = text.find('\n') + 1;
+  const std::string defines = "#define PATTERN " + std::to_string(key & 7) + "\n#define LIT " +
+                              std::to_string((key >> 3) & 1) + "\n#define GLOSS " + std::to_string((key >> 4) & 1) +
+                              "\n#define EDGE " + std::to_string((key >> 5) & 1) + "\n";
+  return text.substr(0, line) + defines + text.substr(line);
+}
+
 }  // namespace
 
 Renderer::Renderer(Engine& engine)
     : engine_(engine),
-      world_("world", shaders::kWorldVertex, shaders::kWorldFragment),
       particles_("particles", shaders::kParticleVertex, shaders::kParticleFragment),
       bright_("bloom bright pass", shaders::kFullscreenVertex, shaders::kBrightFragment),
       blur_("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment),
       composite_("bloom composite", shaders::kFullscreenVertex, shaders::kCompositeFragment),
-      sky_("sky", shaders::kFullscreenVertex, shaders::kSkyFragment) {
-  auto& w = world_;
-  wu_ = {w.uniform("uModelView"), w.uniform("uNormalMatrix"), w.uniform("uProjection"), w.uniform("uCurved"),
-         w.uniform("_Curvature"), w.uniform("_Distance"),     w.uniform("uColor"),      w.uniform("uEmission"),
-         w.uniform("uLit"),       w.uniform("uEdgeGlow"),     w.uniform("uShininess"),  w.uniform("uLightDir"),
-         w.uniform("uLightColor"), w.uniform("uAmbient"),     w.uniform("uFogColor"),   w.uniform("uFogDistance")};
-  su_ = {w.uniform("uViewToWorld"), w.uniform("uGlow"),         w.uniform("uTopGlow"),
-         w.uniform("uRim"),         w.uniform("uRimColor"),     w.uniform("uPattern"),
-         w.uniform("uPatternColor"), w.uniform("uPatternScale"), w.uniform("uFogAmount")};
+      sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment) {
+  // Every feature builds now, so a shader fault shows here and not mid-game; each variant is
+  // still made only when a material first needs it.
+  for (int key : {0, 8 | 16 | 32 | 1, 8 | 2, 8 | 3, 4}) variant(key);
   pu_ = {particles_.uniform("uView"), particles_.uniform("uProjection"), particles_.uniform("_Curvature"),
          particles_.uniform("_Distance")};
   glGenVertexArrays(1, &emptyVao_);
@@ -66,6 +78,48 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleVbo_);
+}
+
+Renderer::WorldVariant& Renderer::variant(int key) {
+  auto& slot = variants_[key];
+  if (slot) return *slot;
+  slot = std::make_unique<WorldVariant>();
+  GlProgram& w = slot->program;
+  w = GlProgram("world", withFeatures(shaders::kWorldVertex, key).c_str(),
+                withFeatures(shaders::kWorldFragment, key).c_str());
+  slot->wu = {w.uniform("uModelView"), w.uniform("uNormalMatrix"), w.uniform("uProjection"), w.uniform("uCurved"),
+              w.uniform("_Curvature"), w.uniform("_Distance"),     w.uniform("uColor"),      w.uniform("uEmission"),
+              w.uniform("uEdgeGlow"),  w.uniform("uShininess"),    w.uniform("uLightDir"),
+              w.uniform("uLightColor"), w.uniform("uAmbient"),     w.uniform("uFogColor"),   w.uniform("uFogDistance")};
+  slot->su = {w.uniform("uViewToWorld"), w.uniform("uGlow"),         w.uniform("uTopGlow"),
+              w.uniform("uRim"),         w.uniform("uRimColor"),     w.uniform("uPatternColor"),
+              w.uniform("uPatternScale"), w.uniform("uFogAmount")};
+  return *slot;
+}
+
+// Binds a world program; the first time in a camera pass it takes that pass's values.
+void Renderer::usePass(WorldVariant& v) {
+  if (world_ != &v) {
+    v.program.use();
+    world_ = &v;
+    boundMaterial_ = nullptr;
+  }
+  if (v.pass == passSerial_) return;
+  v.pass = passSerial_;
+  const WorldUniforms& wu = v.wu;
+  glUniformMatrix4fv(wu.projection, 1, GL_FALSE, glm::value_ptr(pass_.projection));
+  const ShaderGlobals* globals = engine_.service<ShaderGlobals>();
+  const glm::vec4 curvature = globals ? globals->getVector("_Curvature") : glm::vec4(0.0f);
+  const float distance = globals ? globals->getFloat("_Distance") : 0.0f;
+  glUniform4fv(wu.curvature, 1, glm::value_ptr(curvature));
+  glUniform1f(wu.distance, distance);
+  glUniform3fv(wu.lightDir, 1, glm::value_ptr(pass_.lightDir));
+  glUniform3fv(wu.lightColor, 1, glm::value_ptr(lightColor_));
+  glUniform3fv(wu.ambient, 1, glm::value_ptr(ambient_));
+  glUniform3fv(v.su.rimColor, 1, glm::value_ptr(rimColor_));
+  glUniformMatrix4fv(v.su.viewToWorld, 1, GL_FALSE, glm::value_ptr(pass_.viewToWorld));
+  glUniform3fv(wu.fogColor, 1, glm::value_ptr(pass_.fogColor));
+  glUniform1f(wu.fogDistance, pass_.fogDistance);
 }
 
 void Renderer::setOutputSize(int width, int height) { viewport_ = ReferenceViewport::fit(width, height); }
@@ -161,6 +215,7 @@ void Renderer::drawFrame() {
   glUniform1i(composite_.uniform("uScene"), 0);
   glUniform1i(composite_.uniform("uBloom"), 1);
   glUniform1f(composite_.uniform("uStrength"), bloom ? settings.bloomStrength : 0.0f);
+  glUniform2i(composite_.uniform("uOrigin"), origin.x, origin.y);
   glBindVertexArray(emptyVao_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -181,7 +236,6 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
 
   const glm::mat4 view = camera.viewMatrix();
   const glm::mat4 projection = camera.projectionMatrix(static_cast<float>(size.x) / static_cast<float>(size.y));
-  if (camera.gradientSky && camera.clear == CameraClear::Color) drawSky(camera, view, projection);
 
   opaque_.clear();
   transparent_.clear();
@@ -201,30 +255,19 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
     }
     (r->material->transparent ? transparent_ : opaque_).push_back({r, &gpu, mv, -c.z});
   }
-  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-    if (a.renderer->material.get() != b.renderer->material.get())
-      return a.renderer->material.get() < b.renderer->material.get();
-    return a.gpu->vao < b.gpu->vao;
-  });
+  // Near to far: what is hidden behind nearer surfaces fails the depth test before it is
+  // shaded, which on a software rasteriser is most of the frame's cost.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
   std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
-  world_.use();
-  glUniformMatrix4fv(wu_.projection, 1, GL_FALSE, glm::value_ptr(projection));
-  const ShaderGlobals* globals = engine_.service<ShaderGlobals>();
-  const glm::vec4 curvature = globals ? globals->getVector("_Curvature") : glm::vec4(0.0f);
-  const float distance = globals ? globals->getFloat("_Distance") : 0.0f;
-  glUniform4fv(wu_.curvature, 1, glm::value_ptr(curvature));
-  glUniform1f(wu_.distance, distance);
-  const glm::vec3 lightView = glm::normalize(glm::mat3(view) * lightDirWorld_);
-  glUniform3fv(wu_.lightDir, 1, glm::value_ptr(lightView));
-  glUniform3fv(wu_.lightColor, 1, glm::value_ptr(lightColor_));
-  glUniform3fv(wu_.ambient, 1, glm::value_ptr(ambient_));
-  glUniform3fv(su_.rimColor, 1, glm::value_ptr(rimColor_));
-  const glm::mat4 viewToWorld = glm::inverse(view);
-  glUniformMatrix4fv(su_.viewToWorld, 1, GL_FALSE, glm::value_ptr(viewToWorld));
-  const glm::vec3 fog = rgb(cc);
-  glUniform3fv(wu_.fogColor, 1, glm::value_ptr(fog));
-  glUniform1f(wu_.fogDistance, camera.fogDistance);
+  // The world programs take these when first bound in this pass (usePass).
+  ++passSerial_;
+  pass_.projection = projection;
+  pass_.viewToWorld = glm::inverse(view);
+  pass_.lightDir = glm::normalize(glm::mat3(view) * lightDirWorld_);
+  pass_.fogColor = rgb(cc);
+  pass_.fogDistance = camera.fogDistance;
+  world_ = nullptr;
   boundMaterial_ = nullptr;
 
   glEnable(GL_DEPTH_TEST);
@@ -235,6 +278,8 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   drawItems(opaque_);
+  // The sky fills only what no surface covered.
+  if (camera.gradientSky && camera.clear == CameraClear::Color) drawSky(camera, view, projection);
 
   if (!transparent_.empty()) {
     glEnable(GL_BLEND);
@@ -250,20 +295,20 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
 }
 
 void Renderer::applyMaterial(const Material& m) {
-  glUniform4f(wu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform3f(wu_.emission, m.emission.r, m.emission.g, m.emission.b);
-  glUniform1i(wu_.lit, m.lit ? 1 : 0);
-  glUniform1i(wu_.curved, m.curved ? 1 : 0);
-  glUniform1f(wu_.edgeGlow, m.getFloat("_EdgeGlow", 0.35f));
-  glUniform1f(wu_.shininess, m.getFloat("_Shininess", 0.25f));
-  glUniform1f(su_.glow, m.getFloat("_Glow", 0.0f));
-  glUniform1f(su_.topGlow, m.getFloat("_TopGlow", 0.0f));
-  glUniform1f(su_.rim, m.getFloat("_Rim", 0.3f));
-  glUniform1f(su_.fogAmount, m.getFloat("_Fog", 1.0f));
-  glUniform1i(su_.pattern, static_cast<int>(m.getFloat("_Pattern", 0.0f)));
-  glUniform1f(su_.patternScale, std::max(1e-3f, m.getFloat("_PatternScale", 1.0f)));
+  const WorldUniforms& wu = world_->wu;
+  const SurfaceUniforms& su = world_->su;
+  glUniform4f(wu.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform3f(wu.emission, m.emission.r, m.emission.g, m.emission.b);
+  glUniform1i(wu.curved, m.curved ? 1 : 0);
+  glUniform1f(wu.edgeGlow, m.getFloat("_EdgeGlow", 0.35f));
+  glUniform1f(wu.shininess, m.getFloat("_Shininess", 0.25f));
+  glUniform1f(su.glow, m.getFloat("_Glow", 0.0f));
+  glUniform1f(su.topGlow, m.getFloat("_TopGlow", 0.0f));
+  glUniform1f(su.rim, m.getFloat("_Rim", 0.3f));
+  glUniform1f(su.fogAmount, m.getFloat("_Fog", 1.0f));
+  glUniform1f(su.patternScale, std::max(1e-3f, m.getFloat("_PatternScale", 1.0f)));
   const glm::vec4 pattern = m.getVector("_PatternColor", glm::vec4(1.0f));
-  glUniform4fv(su_.patternColor, 1, glm::value_ptr(pattern));
+  glUniform4fv(su.patternColor, 1, glm::value_ptr(pattern));
 }
 
 void Renderer::drawSky(const Camera& camera, const glm::mat4& view, const glm::mat4& projection) {
@@ -276,21 +321,25 @@ void Renderer::drawSky(const Camera& camera, const glm::mat4& view, const glm::m
   glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(horizon));
   glUniform3fv(sky_.uniform("uTop"), 1, glm::value_ptr(top));
   glUniform3fv(sky_.uniform("uBelow"), 1, glm::value_ptr(below));
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // it lies on the far plane
   glDepthMask(GL_FALSE);
-  glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  world_ = nullptr;  // the world's program is bound again by the next item
 }
 
 void Renderer::drawItems(const std::vector<Item>& items) {
   GLuint boundVao = 0;
   for (const Item& item : items) {
     const Material* m = item.renderer->material.get();
-    if (m != boundMaterial_) {
+    if (m != boundMaterial_ || !world_) {
+      usePass(variant(variantKey(*m)));
       applyMaterial(*m);
       boundMaterial_ = m;
     }
@@ -299,8 +348,8 @@ void Renderer::drawItems(const std::vector<Item>& items) {
       boundVao = item.gpu->vao;
     }
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.modelView)));
-    glUniformMatrix4fv(wu_.modelView, 1, GL_FALSE, glm::value_ptr(item.modelView));
-    glUniformMatrix3fv(wu_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniformMatrix4fv(world_->wu.modelView, 1, GL_FALSE, glm::value_ptr(item.modelView));
+    glUniformMatrix3fv(world_->wu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += item.gpu->indexCount / 3;
@@ -356,7 +405,7 @@ void Renderer::drawParticles(const glm::mat4& view, const glm::mat4& projection)
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
-  world_.use();
+  world_ = nullptr;
 }
 
 void Renderer::ensureTargets(glm::ivec2 size) {
@@ -367,7 +416,7 @@ void Renderer::ensureTargets(glm::ivec2 size) {
   auto makeTexture = [](GLuint& tex, glm::ivec2 s) {
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, s.x, s.y, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.x, s.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -379,7 +428,7 @@ void Renderer::ensureTargets(glm::ivec2 size) {
   if (samples_ > 1) {
     glGenRenderbuffers(1, &msColor_);
     glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA16F, size.x, size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, size.x, size.y);
     glGenRenderbuffers(1, &msDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, size.x, size.y);

@@ -8,7 +8,9 @@
 // Constructing one needs a current GL context and registers it with the engine as a system;
 // the windowed backend and the screenshot runner own one. It reads the MaterialLibrary and
 // ShaderGlobals services (RenderServices) when present. Start reading at drawFrame.
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -95,14 +97,34 @@ class Renderer : public EngineSystem {
   ReferenceViewport viewport_ = ReferenceViewport::fit(720, 1280);
   RenderStats stats_;
 
-  GlProgram world_, particles_, bright_, blur_, composite_, sky_;
+  GlProgram particles_, bright_, blur_, composite_, sky_;
   struct WorldUniforms {
-    GLint modelView, normalMatrix, projection, curved, curvature, distance, color, emission, lit, edgeGlow,
+    GLint modelView, normalMatrix, projection, curved, curvature, distance, color, emission, edgeGlow,
         shininess, lightDir, lightColor, ambient, fogColor, fogDistance;
-  } wu_{};
+  };
   struct SurfaceUniforms {
-    GLint viewToWorld, glow, topGlow, rim, rimColor, pattern, patternColor, patternScale, fogAmount;
-  } su_{};
+    GLint viewToWorld, glow, topGlow, rim, rimColor, patternColor, patternScale, fogAmount;
+  };
+  // The world's program in one variant of its features (shader_sources.h), made the first time
+  // a material needs it; it takes the current camera pass's values when bound (usePass).
+  struct WorldVariant {
+    GlProgram program;
+    WorldUniforms wu{};
+    SurfaceUniforms su{};
+    uint64_t pass = 0;  // the camera pass whose values it holds
+  };
+  // What every world program of one camera pass shares.
+  struct PassValues {
+    glm::mat4 projection{1.0f}, viewToWorld{1.0f};
+    glm::vec3 lightDir{0.0f}, fogColor{0.0f};
+    float fogDistance = 0;
+  };
+  WorldVariant& variant(int key);
+  void usePass(WorldVariant& v);
+  std::unordered_map<int, std::unique_ptr<WorldVariant>> variants_;
+  WorldVariant* world_ = nullptr;  // bound, or null after another program was
+  PassValues pass_;
+  uint64_t passSerial_ = 0;
   struct ParticleUniforms {
     GLint view, projection, curvature, distance;
   } pu_{};
