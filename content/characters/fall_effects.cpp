@@ -24,9 +24,10 @@ Object* findByName(Object& root, std::string_view name) {
 
 std::shared_ptr<Material> burstMaterial() {
   static const auto m = [] {
-    auto out = std::make_shared<Material>("Effects/ImpactFlash", Color{1.0f, 0.9f, 0.6f, 1});
+    auto out = std::make_shared<Material>("Effects/ImpactFlash", Color{1.0f, 0.9f, 0.6f, 0.55f});
     out->lit = false;
-    out->setFloat("_Glow", 2.0f);
+    out->transparent = true;  // a glow the body shows through
+    out->setFloat("_Glow", 1.2f);
     out->setFloat("_EdgeGlow", 0.0f);
     return out;
   }();

@@ -226,7 +226,7 @@ void impact(PoseWriter& p, float strength) {
   const float shake = 0.22f * strength * (1 - smooth(0.0f, 0.45f, t));
   p.shift(kCameraShake, {shake * std::sin(t * 95), 0.7f * shake * std::sin(t * 73 + 1), 0});
   const float swell = smooth(0.08f, 0.14f, t) * (1 - smooth(0.16f, 0.34f, t));
-  p.scale(kImpactFlash, glm::vec3(1 + 240 * swell * strength));
+  p.scale(kImpactFlash, glm::vec3(1 + 130 * swell * strength));
   if (t > 0.1f && t < 0.2f) p.scale(kScreenFlash, glm::vec3(kScreenFlashGrowth));
 }
 }  // namespace

@@ -62,7 +62,7 @@ void addLevelMaterials(MaterialLibrary& library, const LevelLook& look) {
 
   library.add("Runner", {0.95f, 0.95f, 1.0f, 1}, {0.1f, 0.1f, 0.2f, 1});
   surface(library, "SideLamp", look.sideLamp, 1.0f, 0.0f)->lit = false;
-  surface(library, "Background", look.background, 0.7f, 0.2f);
+  surface(library, "Background", look.background, 0.7f, 0.2f)->setFloat("_Fog", 0.35f);  // far light towers
   // Its glow is what the "Level 1" theme sets: a dark body under it.
   auto rotating = library.add("Rotating", {0.08f, 0.08f, 0.12f, 1}, look.rotating);
   rotating->setFloat("_Glow", 0.0f);

@@ -381,8 +381,9 @@ void buildProp(PropKit& k, Prop prop, const PropPaint& p, SeededRandom& r, float
       const float h = range(r, 2.2f, 3.4f);
       k.column(p.snow, {0, 0, 0}, 0.14f, h);
       const auto& candy = r.chance(0.5) ? p.body : p.glow;
-      k.column(candy, {in * 0.0f - 0.12f, h + 0.75f, 0}, 1.5f, 0.24f, -1, {0, 0, 90});
-      k.ring(p.snow, {0, h + 0.75f, 0}, 1.0f, 0.12f, {0, 0, 90});
+      // The sweet faces the runner coming down the track.
+      k.column(candy, {0, h + 0.75f, -0.12f}, 1.5f, 0.24f, -1, {90, 0, 0});
+      k.ring(p.snow, {0, h + 0.75f, -0.13f}, 1.0f, 0.12f, {90, 0, 0});
       break;
     }
     case Prop::Gumdrop: {

@@ -300,7 +300,7 @@ void addTheme(Engine& e, Object& runner) {
                                  {0.3f, 2.0f, 0.3f}, "SideLamp");
   theme.lvl4_left = &lightGroup(e, runner, "Level4Left", {{-4.5f, 2.0f, 16}}, {0.4f, 4.0f, 12.0f}, "Rotating");
   Object& bars = lightGroup(e, runner, "BackgroundBars",
-                            {{-14, 6, 60}, {-11, 9, 90}, {12, 7, 70}, {15, 10, 100}}, {1.5f, 14.0f, 1.5f},
+                            {{-34, 12, 135}, {-24, 16, 160}, {26, 13, 145}, {38, 17, 170}}, {2.5f, 30.0f, 2.5f},
                             "Background");
   for (Object* bar : std::vector<Object*>(bars.children())) {
     Object& cap = e.createObject("Cap", bar);

@@ -42,7 +42,7 @@ struct RenderSettings {
   // off. A change takes effect at the next frame (the offscreen targets are made again).
   int samples = 4;
   bool bloom = true;
-  float bloomThreshold = 0.7f;  // brightness above which colours glow
+  float bloomThreshold = 0.8f;  // brightness (of the brightest channel, 0..1) above which colours glow
   float bloomStrength = 0.9f;
 };
 

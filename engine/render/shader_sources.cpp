@@ -145,6 +145,9 @@ void main() {
   c += (base * 1.6 + 0.15) * edge * uEdgeGlow;
 #endif
   c += glow + add;
+  // Too bright to show: scaled down whole rather than clipped channel by channel, so a glowing
+  // colour stays its colour instead of going white.
+  c /= max(1.0, max(c.r, max(c.g, c.b)));
   fragColor = vec4(mix(c, uFogColor, vFog), uColor.a);
 }
 )";
@@ -225,8 +228,9 @@ uniform float uThreshold;
 out vec4 fragColor;
 void main() {
   vec3 c = texture(uScene, vUv).rgb;
-  float luma = dot(c, vec3(0.299, 0.587, 0.114));
-  float k = max(luma - uThreshold, 0.0) / max(luma, 1e-4);
+  // By the brightest channel, not the luminance: a full blue glows as a full yellow does.
+  float peak = max(c.r, max(c.g, c.b));
+  float k = max(peak - uThreshold, 0.0) / max(peak, 1e-4);
   fragColor = vec4(c * k, 1.0);
 }
 )";
