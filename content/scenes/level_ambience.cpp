@@ -73,6 +73,12 @@ const Palette& palette(const LevelLook& look) {
 
 const Palette& palette(Engine& e) { return palette(levelLook(e.scenes().buildingName())); }
 
+// Decorations are small on screen: a sphere of fewer faces.
+std::shared_ptr<const Mesh> lowSphere() {
+  static const std::shared_ptr<const Mesh> m = Mesh::makeSphere(8, 12);
+  return m;
+}
+
 Object& shape(Engine& e, Object* parent, const char* name, std::shared_ptr<const Mesh> mesh,
               const std::shared_ptr<Material>& material, glm::vec3 at, glm::vec3 size) {
   Object& o = e.createObject(name, parent);
@@ -118,14 +124,14 @@ void mascot(Engine& e, Object& group) {
   const Palette& c = palette(e);
   Object& m = e.createObject("Mascot", &group);
   m.setLocalPosition({3.6f, 3.0f, 18.0f});
-  shape(e, &m, "Body", Mesh::sphere(), c.coat, {0, 0, 0}, {0.8f, 0.7f, 0.8f});
+  shape(e, &m, "Body", lowSphere(), c.coat, {0, 0, 0}, {0.8f, 0.7f, 0.8f});
   Object& head = e.createObject("Head", &m);
   head.setLocalPosition({0, 0.65f, 0});
-  shape(e, &head, "Skull", Mesh::sphere(), c.skin, {0, 0, 0}, glm::vec3(0.62f));
+  shape(e, &head, "Skull", lowSphere(), c.skin, {0, 0, 0}, glm::vec3(0.62f));
   Object& eyes = e.createObject("Eyes", &head);
   eyes.setLocalPosition({0, 0.06f, -0.28f});  // facing the runner, who comes from -z
   for (float side : {-1.0f, 1.0f})
-    shape(e, &eyes, side < 0 ? "LeftEye" : "RightEye", Mesh::sphere(), c.ink, {side * 0.12f, 0, 0}, {0.09f, 0.13f, 0.05f});
+    shape(e, &eyes, side < 0 ? "LeftEye" : "RightEye", lowSphere(), c.ink, {side * 0.12f, 0, 0}, {0.09f, 0.13f, 0.05f});
   addBlink(eyes, true);
 
   auto& looks = m.add<HairController>();
@@ -136,10 +142,10 @@ void mascot(Engine& e, Object& group) {
     if (c.snowy) {
       shape(en, &hair, "Hat", Mesh::cone(), c.hat, {0, 0.36f, 0.03f}, {0.5f, 0.2f, 0.5f});
       shape(en, &hair, "Brim", Mesh::cylinder(), c.skin, {0, 0.2f, 0}, {0.58f, 0.04f, 0.58f});
-      shape(en, &hair, "Bobble", Mesh::sphere(), c.skin, {0, 0.58f, 0.03f}, glm::vec3(0.14f));
+      shape(en, &hair, "Bobble", lowSphere(), c.skin, {0, 0.58f, 0.03f}, glm::vec3(0.14f));
     } else {
       for (int i = 0; i < 3; ++i)
-        shape(en, &hair, "Tuft", Mesh::sphere(), c.hat, {(i - 1) * 0.14f, 0.3f + (i == 1 ? 0.05f : 0.0f), 0},
+        shape(en, &hair, "Tuft", lowSphere(), c.hat, {(i - 1) * 0.14f, 0.3f + (i == 1 ? 0.05f : 0.0f), 0},
               {0.16f, 0.22f, 0.16f});
     }
     return hair;
@@ -165,7 +171,7 @@ void horizon(Engine& e, Object& group) {
   const LevelLook& look = levelLook(e.scenes().buildingName());
   Object& wheel = e.createObject("LightWheel", &group);
   wheel.setLocalPosition({0, 26.0f, 150.0f});
-  shape(e, &wheel, "Hub", Mesh::sphere(), c.rays, {0, 0, 0}, glm::vec3(2.4f));
+  shape(e, &wheel, "Hub", lowSphere(), c.rays, {0, 0, 0}, glm::vec3(2.4f));
   for (int i = 0; i < 8; ++i) {
     Object& arm = e.createObject("Arm" + std::to_string(i), &wheel);
     arm.setLocalEulerDegrees({0, 0, i * 45.0f});
@@ -189,7 +195,7 @@ void fireflies(Engine& e, Object& secondCamera) {
   swarm.setLocalPosition({0, 1.6f, 9.0f});
   const glm::vec2 corners[] = {{-3.0f, 1.2f}, {3.0f, 1.4f}, {2.8f, -1.6f}, {-2.6f, -1.4f}};
   auto& fly = [&]() -> MoveParticle& {
-    Object& o = shape(e, &swarm, "Firefly", Mesh::sphere(), palette(e).sparkle, {corners[3], 0}, glm::vec3(0.12f));
+    Object& o = shape(e, &swarm, "Firefly", lowSphere(), palette(e).sparkle, {corners[3], 0}, glm::vec3(0.12f));
     sparkles(o, levelLook(e.scenes().buildingName()).sparkle, 25, 40);
     return o.add<MoveParticle>();
   }();
@@ -204,7 +210,7 @@ void fireflies(Engine& e, Object& secondCamera) {
 
 // A shooting star: a body without colliders, pushed once across the sky ahead of the start.
 void meteor(Engine& e) {
-  Object& m = shape(e, nullptr, "Meteor", Mesh::sphere(), palette(e).sparkle, {22, 8, 60}, glm::vec3(0.5f));
+  Object& m = shape(e, nullptr, "Meteor", lowSphere(), palette(e).sparkle, {22, 8, 60}, glm::vec3(0.5f));
   RigidBody::Def def;
   def.useGravity = false;
   def.angularDrag = 0;
@@ -227,7 +233,7 @@ void pivot(Engine& e) {
   const Palette& c = palette(e);
   for (int i = 0; i < 6; ++i) {
     const float a = glm::radians(i * 60.0f);
-    shape(e, point, "Orb", Mesh::sphere(), i % 2 ? c.gold : c.glow, {2.2f * std::cos(a), 1.2f, 2.2f * std::sin(a)},
+    shape(e, point, "Orb", lowSphere(), i % 2 ? c.gold : c.glow, {2.2f * std::cos(a), 1.2f, 2.2f * std::sin(a)},
           glm::vec3(0.25f));
   }
 }

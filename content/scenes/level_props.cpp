@@ -200,7 +200,7 @@ void buildProp(PropKit& k, Prop prop, const PropPaint& p, SeededRandom& r, float
     case Prop::Pylon: {
       const float h = range(r, 4.5f, 7);
       k.column(p.trim, {0, 0, 0}, 0.3f, h);
-      for (int i = 1; i <= 3; ++i) k.ring(p.glow, {0, h * i / 3.5f, 0}, 0.9f - i * 0.12f, 0.12f);
+      for (int i = 1; i <= 3; ++i) k.column(p.glow, {0, h * i / 3.5f, 0}, 0.9f - i * 0.12f, 0.1f);
       k.ball(p.glow, {0, h + 0.15f, 0}, glm::vec3(0.45f));
       break;
     }
@@ -210,8 +210,8 @@ void buildProp(PropKit& k, Prop prop, const PropPaint& p, SeededRandom& r, float
         const float y = 0.7f + i * 1.45f;
         k.box(p.body, {0, y, 0}, {1.3f, 1.4f, 1.5f}, 0.1f);
         for (float dz : {-0.35f, 0.35f}) {
-          k.ring(p.glow, {in * 0.66f, y, dz}, 0.55f, 0.12f, {0, 0, 90});
-          k.ball(p.trim, {in * 0.62f, y, dz}, {0.12f, 0.4f, 0.4f});
+          k.column(p.glow, {in * 0.62f, y, dz}, 0.55f, 0.06f, -1, {0, 0, side * 90});
+          k.ball(p.trim, {in * 0.66f, y, dz}, {0.12f, 0.36f, 0.36f});
         }
       }
       k.box(p.glow, {0, stack * 1.45f + 0.05f, 0}, {1.2f, 0.08f, 1.4f});
@@ -424,15 +424,15 @@ void buildProp(PropKit& k, Prop prop, const PropPaint& p, SeededRandom& r, float
     case Prop::Chimney: {
       const float h = range(r, 16, 26);
       k.column(p.body, {0, 0, 0}, 2.6f, h, 1.9f);
-      for (int i = 1; i <= 3; ++i) k.ring(p.glow, {0, h * i / 3.3f, 0}, 2.75f - i * 0.2f, 0.12f);
-      k.ring(p.lamp, {0, h, 0}, 2.0f, 0.12f);
+      for (int i = 1; i <= 3; ++i) k.column(p.glow, {0, h * i / 3.3f, 0}, 2.75f - i * 0.2f, 0.3f);
+      k.column(p.lamp, {0, h, 0}, 1.95f, 0.2f);
       break;
     }
     case Prop::Tank: {
       const float d = range(r, 3, 4.2f), h = range(r, 2, 3.5f);
       k.column(p.body, {0, 0, 0}, d, h);
       k.ball(p.trim, {0, h, 0}, {d, d * 0.35f, d});
-      k.ring(p.glow, {0, h * 0.55f, 0}, d * 1.04f, 0.12f);
+      k.column(p.glow, {0, h * 0.5f, 0}, d * 1.04f, 0.25f);
       break;
     }
     case Prop::Crystal: {
@@ -574,7 +574,7 @@ void buildHorizon(PropKit& k, const LevelLook& look, const PropPaint& p) {
       for (int i = 0; i < 7; ++i) {
         const float x = -120 + i * 40.0f + range(r, -8, 8), h = range(r, 30, 55), z = range(r, 0, 30);
         k.column(p.far, {x, -2, z}, 8, h, 6);
-        k.ring(p.sky, {x, h - 2, z}, 6.5f, 0.12f);
+        k.column(p.sky, {x, h - 2.5f, z}, 6.4f, 1.0f);
       }
       k.box(p.sky, {0, 0, 45}, {320, 6, 2});
       break;

@@ -399,7 +399,7 @@ void buildLevelScene(Engine& engine) {
   // "Level 4").
   std::vector<glm::vec3> lamps;
   for (int i = 0; i < 6; ++i) lamps.push_back({4.4f + 0.5f * (i % 2), 5.6f + 0.35f * std::sin(i * 1.3f), 6.0f + 4.5f * i});
-  pc->Rightlightslvl4 = &lightGroup(engine, runner, "RightLights", lamps, glm::vec3(0.28f), "SideLamp", Mesh::sphere());
+  pc->Rightlightslvl4 = &lightGroup(engine, runner, "RightLights", lamps, glm::vec3(0.28f), "SideLamp", Mesh::makeSphere(8, 12));
   buildFeedback(engine, canvasObject, *pc);
   buildResults(engine, canvasObject, tm);
 
