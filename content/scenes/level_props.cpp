@@ -17,7 +17,7 @@ namespace {
 
 // Low-detail primitives for props: they are many and mostly far away.
 const Mesh& lowBall() {
-  static const auto m = Mesh::makeSphere(6, 10);
+  static const auto m = Mesh::makeSphere(6, 8);
   return *m;
 }
 const Mesh& lowColumn() {
@@ -241,8 +241,8 @@ void buildProp(PropKit& k, Prop prop, const PropPaint& p, SeededRandom& r, float
       const float h = range(r, 4.5f, 7), lean = range(r, 4, 12) * in;
       const glm::vec3 top{std::sin(glm::radians(lean)) * h, std::cos(glm::radians(lean)) * h, 0};
       k.column(p.trim, {0, 0, 0}, 0.45f, h, 0.28f, {0, 0, -lean});
-      for (int i = 0; i < 7; ++i) {
-        const float a = i * 360.0f / 7 + range(r, -10, 10);
+      for (int i = 0; i < 6; ++i) {
+        const float a = i * 60.0f + range(r, -10, 10);
         const glm::vec3 dir{std::cos(glm::radians(a)), 0, std::sin(glm::radians(a))};
         k.ball(p.body, top + dir * 1.15f + glm::vec3(0, -0.3f, 0), {2.6f, 0.14f, 0.7f}, {0, -a, -22});
       }
@@ -251,10 +251,11 @@ void buildProp(PropKit& k, Prop prop, const PropPaint& p, SeededRandom& r, float
     }
     case Prop::Buoy: {
       const float y = -0.2f;
-      k.column(p.trim, {0, y, 0}, 1.1f, 0.8f, 0.7f);
-      k.column(p.body, {0, y + 0.8f, 0}, 0.18f, 1.4f);
-      k.ring(p.trim, {0, y + 0.8f, 0}, 0.9f, 0.12f);
-      k.ball(p.glow, {0, y + 2.3f, 0}, glm::vec3(0.45f));
+      k.column(p.snow, {0, y, 0}, 1.2f, 0.5f, 1.0f);
+      k.column(p.glow, {0, y + 0.5f, 0}, 1.0f, 0.35f, 0.8f);
+      k.column(p.snow, {0, y + 0.85f, 0}, 0.8f, 0.3f, 0.6f);
+      k.column(p.trim, {0, y + 1.15f, 0}, 0.14f, 1.1f);
+      k.ball(p.lamp, {0, y + 2.35f, 0}, glm::vec3(0.42f));
       break;
     }
     case Prop::DiscoBall: {

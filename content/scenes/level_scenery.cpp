@@ -58,7 +58,7 @@ PropKit arrange(const LevelLook& look, int arrangement, float length) {
       buildProp(kit, look.far, paint, r, side, look.snow);
     }
   }
-  if (look.gate) gate(kit, look, paint, length / 2);
+  if (look.gate && arrangement % 2 == 0) gate(kit, look, paint, length / 2);  // a gate every other tile
   return kit;
 }
 
