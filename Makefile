@@ -1,11 +1,12 @@
 # Kelvora: two commands for a new user. Both install what they need first.
 #   make play   build the release game and start it (headless demo when there is no display)
 #   make test   build the sanitizer build and run every test
+#   make package  build the release game and its .deb (build/release/kelvora_<version>_<arch>.deb)
 # Further targets: bench (benchmarks, release build), soak (long campaigns).
 
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build-release build-dev bench clean
+.PHONY: play test package deps build-release build-dev bench clean
 
 deps:
 	@bash scripts/deps.sh
@@ -23,6 +24,9 @@ play: build-release
 
 test: build-dev
 	ctest --preset dev -j $(JOBS)
+
+package: build-release
+	cmake --build --preset release --target package
 
 bench: build-release
 	@bash scripts/bench.sh build/release

@@ -2,6 +2,7 @@
 
 #include "app/game_setup.h"
 #include "content/scenes/level_look.h"
+#include "content/scenes/world_bend.h"
 #include "engine/physics/physics_world.h"
 
 namespace kelvora::app {
@@ -11,6 +12,7 @@ GameRuntime::GameRuntime(GameServicesOptions options)
   services.install(engine);
   PhysicsWorld::install(engine);
   content::addLevelMaterials(render.materials);
+  render.world.bend = content::kWorldBend;
   installGame(engine);
   engine.addSystem(&keyboard);
 }

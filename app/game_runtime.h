@@ -2,7 +2,8 @@
 // GameRuntime: everything a running game is made of, in the order it must be built and torn
 // down: the audio and music services first (the engine's objects hold their sources), then
 // the engine, then the render services that read the engine, then the input systems that run
-// after the backend's input each frame, in this order. The app and the tests make one.
+// after the backend's input each frame (they run in their declared order, written down in
+// input_state.h, not in the order built here). The app and the tests make one.
 #include "app/game_services.h"
 #include "engine/core/engine.h"
 #include "engine/render/render_services.h"

@@ -1,10 +1,12 @@
 #pragma once
 // The services the game runs on, owned by the app (or a test) for the engine's lifetime:
-// the audio mixer and the song library. install() hands them to an engine; scene builders
-// find them with engine.service<T>().
+// the audio mixer, the game's music (catalogue and song library) and the audio pump that
+// mixes headless frames. install() hands them to an engine; scene builders find them with
+// engine.service<T>().
 #include <memory>
 
-#include "content/music/song_library.h"
+#include "content/music/game_music.h"
+#include "engine/audio/audio_pump.h"
 #include "engine/audio/mixer.h"
 
 namespace kelvora {
@@ -15,7 +17,7 @@ namespace kelvora::app {
 
 struct GameServicesOptions {
   bool offlineAudio = true;   // headless: mix 1/60 s per frame on the main thread
-  SongLibraryOptions songs;   // SoundFont, cache folder
+  SongLibraryOptions songs;   // SoundFont, cache folder (empty: the per-user cache folder)
 };
 
 class GameServices {
@@ -29,14 +31,13 @@ class GameServices {
   Mixer& mixer() { return mixer_; }
   // Off once a sound card pulls the mixer; on, the frame mixes its own 1/60 s.
   void setOfflineAudio(bool offline);
-  SongLibrary& songs() { return *songs_; }
+  GameMusic& music() { return *music_; }
 
  private:
-  class AudioPump;
   GameServicesOptions options_;
   Mixer mixer_;
-  std::unique_ptr<SongLibrary> songs_;
-  std::unique_ptr<AudioPump> pump_;
+  std::unique_ptr<GameMusic> music_;
+  AudioPump pump_;
 };
 
 }  // namespace kelvora::app

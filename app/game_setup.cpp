@@ -3,6 +3,7 @@
 #include "content/build_list.h"
 #include "engine/core/engine.h"
 #include "game/audio/audio_manager.h"
+#include "game/state/game_classes.h"
 #include "game/state/run_state.h"
 
 namespace kelvora::app {
@@ -32,6 +33,7 @@ nlohmann::json dumpAudio() {
 }  // namespace
 
 void installGame(Engine& engine) {
+  registerGameClasses();
   engine.scenes().setBuildList(content::buildList());
   engine.addDumpSection("statics", [] { return dumpRunState(); });
   engine.addDumpSection("audio", [] { return dumpAudio(); });

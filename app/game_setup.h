@@ -1,5 +1,6 @@
 #pragma once
-// Installs the game into an engine: the build list, the game's dump sections.
+// Installs the game into an engine: its component classes (registerGameClasses), the build
+// list, the game's dump sections.
 namespace kelvora {
 class Engine;
 }

@@ -12,7 +12,7 @@
 
 #include "content/music/composer.h"
 #include "content/music/song_catalogue.h"
-#include "content/music/song_library.h"
+#include "content/music/game_music.h"
 #include "engine/audio/synth_renderer.h"
 #include "engine/audio/mixer.h"
 
@@ -103,7 +103,8 @@ double waitAudible(const AudioClip& clip, Clock::time_point start) {
 void FirstAudibleBlock(benchmark::State& state) {
   SongLibraryOptions options;
   options.useCache = false;
-  SongLibrary library(catalogue(), options);
+  GameMusic libraryMusic(catalogue(), options);
+  SongLibrary& library = libraryMusic.library();
   if (!library.waitUntilWarm(std::chrono::seconds(30))) return state.SkipWithError("no SoundFont");
   double worst = 0, total = 0;
   int index = 0;
@@ -131,7 +132,8 @@ void FirstAudibleBlockCold(benchmark::State& state) {
   options.useCache = false;
   for (auto _ : state) {
     const auto start = Clock::now();
-    SongLibrary library(catalogue(), options);
+    GameMusic libraryMusic(catalogue(), options);
+    SongLibrary& library = libraryMusic.library();
     auto clip = library.songClip(0);
     const double ms = waitAudible(*clip, start);
     if (ms < 0) return state.SkipWithError("no sound within 10 s");
@@ -145,13 +147,15 @@ void FirstAudibleBlockCached(benchmark::State& state) {
   SongLibraryOptions options;
   options.cacheFolder = scratchFolder("cache");
   {
-    SongLibrary warmUp(catalogue(), options);
+    GameMusic warmUpMusic(catalogue(), options);
+    SongLibrary& warmUp = warmUpMusic.library();
     auto clip = warmUp.songClip(2);
     warmUp.waitUntilComplete(clip, std::chrono::seconds(120));
   }
   for (auto _ : state) {
     state.PauseTiming();
-    SongLibrary library(catalogue(), options);
+    GameMusic libraryMusic(catalogue(), options);
+    SongLibrary& library = libraryMusic.library();
     library.waitUntilWarm(std::chrono::seconds(30));
     state.ResumeTiming();
     const auto start = Clock::now();

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "engine/core/scene_manager.h"
+#include "game/menus/level_numbering.h"
 
 namespace kelvora::content {
 
-inline constexpr int kLoadingScene = 0;
-inline constexpr int kMainMenuScene = 1;
-inline constexpr int kFirstLevelScene = 3;  // "Level 1"
-inline constexpr int kLevelCount = 15;
+// The order itself is the menus' (game/menus/level_numbering.h), which load by these indices.
+inline constexpr int kLoadingScene = levels::kLoadingScene;
+inline constexpr int kMainMenuScene = levels::kMainMenuScene;
+inline constexpr int kFirstLevelScene = levels::levelBuildIndex(1);  // "Level 1"
+inline constexpr int kLevelCount = levels::kLevelScenes;
 
 std::vector<SceneEntry> buildList();
 

@@ -1,6 +1,7 @@
 #pragma once
 // Exporting a catalogue song as a WAV file from the command line
-// (kelvora --export-song INDEX FILE.wav).
+// (kelvora --export-song INDEX FILE.wav): picks the song, composes it and hands the
+// arrangement to exportArrangementWav.
 #include <filesystem>
 #include <string>
 
@@ -9,7 +10,7 @@ namespace kelvora {
 struct SongExportOptions {
   std::filesystem::path catalogue;    // empty: defaultSongCataloguePath()
   std::filesystem::path soundFont;    // empty: SynthRenderer::defaultSoundFont()
-  std::filesystem::path cacheFolder;  // empty: RenderCache::defaultFolder()
+  std::filesystem::path cacheFolder;  // empty: no render cache
   bool useCache = true;               // take a cached render when there is one, store a new one
 };
 

@@ -1,9 +1,10 @@
 #include "content/scenes/audio_objects.h"
 
-#include "content/music/song_library.h"
+#include "content/music/game_music.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/engine.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/soundcontroller.h"
 
 namespace kelvora::content {
 
@@ -18,10 +19,11 @@ std::shared_ptr<AudioSource> makeSource(Engine& engine) {
 Object& addAudioManager(Engine& engine) {
   Object& o = engine.createObject("AudioManager");
   auto& am = o.add<AudioManager>();
-  if (SongLibrary* lib = engine.service<SongLibrary>()) {
+  if (GameMusic* music = engine.service<GameMusic>()) {
+    SongLibrary* lib = &music->library();
     for (int i = 0; i < lib->songCount(); ++i) am.Songs.push_back(lib->peekSongClip(i));
-    for (int k = 0; k < 3; ++k) am.BassBeat.push_back(lib->beatClip(k));
-    am.Btn = lib->clickClip();
+    for (int k = 0; k < 3; ++k) am.BassBeat.push_back(music->beatClip(k));
+    am.Btn = music->clickClip();
     am.songStreamer = [lib](int index) { return lib->songClip(index); };
   }
   am.songs = makeSource(engine);

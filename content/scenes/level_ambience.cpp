@@ -19,8 +19,10 @@
 #include "game/effects/hair_controller.h"
 #include "game/effects/move_particle.h"
 #include "game/effects/restart_kinemo.h"
-#include "game/effects/rotators.h"
-#include "game/player/followers.h"
+#include "game/effects/complete_light_rotate.h"
+#include "game/effects/rotate.h"
+#include "game/effects/rotate_particle.h"
+#include "game/player/follow_player.h"
 
 namespace kelvora::content {
 

@@ -14,7 +14,7 @@
 #include "engine/render/material_library.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/player/followers.h"
+#include "game/player/follow_player.h"
 
 namespace kelvora::content {
 
@@ -135,12 +135,14 @@ void stars(Engine& e, Object& runner, const LevelLook& look) {
 
 }  // namespace
 
-void frameLevelCamera(Engine& engine, Object& mainCamera) {
+Object& frameLevelCamera(Engine& engine, Object& mainCamera) {
   mainCamera.setLocalPosition(kCameraStart);
   mainCamera.setLocalEulerDegrees({kCameraPitch, 0, 0});
-  Camera& camera = engine.createObject("Lens", &mainCamera).add<Camera>();
+  Object& lens = engine.createObject("Lens", &mainCamera);
+  Camera& camera = lens.add<Camera>();
   camera.fieldOfView = kFieldOfView;
   skyOf(camera, lookOf(engine));
+  return lens;
 }
 
 void addLevelBackdrop(Engine& engine, Object& runner, Object& mainCamera, Object& secondLens) {

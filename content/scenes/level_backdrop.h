@@ -15,8 +15,8 @@ namespace kelvora::content {
 
 // Frames the main camera from behind and above the runner, so the track fills the screen to
 // its bottom edge, and gives it the look's sky. The Camera itself sits on a child "Lens", which
-// the fall's shake moves while the follower carries the parent.
-void frameLevelCamera(Engine& engine, Object& mainCamera);
+// the fall's shake moves while the follower carries the parent; it is returned.
+Object& frameLevelCamera(Engine& engine, Object& mainCamera);
 
 // Call last while building a level scene: needs the runner with its characters, the main
 // camera framed, the closing show's lens and the "Light" object.

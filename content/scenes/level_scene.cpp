@@ -6,16 +6,21 @@
 #include "content/scenes/level_ambience.h"
 #include "content/scenes/level_backdrop.h"
 #include "game/ads/ads_manager.h"
+#include "content/scenes/level_hud.h"
 #include "content/scenes/level_look.h"
 #include "content/scenes/level_palettes.h"
 #include "content/scenes/level_scenery.h"
+#include "content/scenes/menu_widgets.h"
+#include "content/scenes/pause_panel.h"
+#include "content/scenes/result_panels.h"
+#include "content/scenes/revive_panel.h"
 #include "game/run/level_song_binding.h"
+#include "game/run/own_song.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/ui_build.h"
 #include "content/characters/character_builder.h"
 #include "content/tiles/tile_template.h"
 #include "engine/anim/animator.h"
-#include "content/characters/feedback_poses.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -26,8 +31,10 @@
 #include "engine/render/material_library.h"
 #include "game/effects/change_color.h"
 #include "game/effects/curved_world.h"
+#include "game/menus/events.h"
 #include "game/player/explosion.h"
-#include "game/player/followers.h"
+#include "game/player/camera_controller.h"
+#include "game/player/follow_player.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_movement.h"
 #include "game/player/swipe_manager.h"
@@ -52,147 +59,22 @@ namespace kelvora::content {
 
 namespace {
 
-constexpr Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
-constexpr Color kCyan{0.2f, 0.9f, 1.0f, 1.0f};
-constexpr Color kPink{1.0f, 0.3f, 0.75f, 1.0f};
-constexpr Color kPanel{0.05f, 0.04f, 0.12f, 0.92f};
-
+// Read once per process; a template that does not load fails the scene build (TileTemplateError).
 const std::vector<Template>& tileTemplates() {
   static const std::vector<Template> templates = [] {
     std::vector<Template> out;
-    try {
-      for (const auto& t : loadTileTemplates()) out.push_back(withLevelScenery(makeTileTemplate(t), t.length));
-    } catch (const TileTemplateError& e) {
-      Log::error(std::string("level: ") + e.what());
-    }
+    for (const auto& t : loadTileTemplates()) out.push_back(withLevelScenery(makeTileTemplate(t), t.length));
     return out;
   }();
   return templates;
 }
 
-// A feedback sign's animator: one pose, replayed each time the sign is switched on.
-Animator& popAnimator(Object& sign, void (*pose)(PoseWriter&)) {
-  auto& a = sign.add<Animator>();
-  a.setController(AnimatorController::single("Pop", pose));
-  a.restartOnEnable = true;
-  return a;
-}
-
-Object& star(Engine& e, Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, float size) {
-  return uiImage(e, parent, name, anchor, offset, {size, size}, kGold, "star").object();
-}
-
-// The in-run interface: progress slider with its three stars, and the start prompt.
-void buildHud(Engine& e, Object& canvas, TileManager& tm) {
-  Object& hud = uiFill(e, &canvas, "GamePanel");
-  tm.GamePanal = tm.gamePanal = &hud;
-  tm.sliderrr = &uiSlider(e, &hud, "Progress", {0.5f, 1.0f}, {0, -70}, {520, 26}, kCyan);
-  Object& slider = tm.sliderrr->object();
-  tm.star1 = &star(e, &slider, "Star1", {0.3f, 0.5f}, {0, 34}, 44);
-  tm.star2 = &star(e, &slider, "Star2", {0.65f, 0.5f}, {0, 34}, 44);
-  tm.star3 = &star(e, &slider, "Star3", {1.0f, 0.5f}, {0, 34}, 44);
-  uiText(e, &hud, "StartingText", {0.5f, 0.35f}, {0, 0}, {600, 80}, "Tap to start", 56, kCyan);
-}
-
-// The revive offer: a countdown bar and number, the watch-video and no-thanks buttons. The
-// panel carries the Revive component, so its countdown stops when the panel is hidden.
-void buildRevivePanel(Engine& e, Object& canvas, TileManager& tm) {
-  Image& panel = uiImage(e, &canvas, "RevivePanel", {0.5f, 0.5f}, {0, 0}, {600, 560}, kPanel, "rounded");
-  panel.blocksPointer = true;
-  Object& p = panel.object();
-  tm.RevivePanel = &p;
-  uiText(e, &p, "Title", {0.5f, 0.5f}, {0, 200}, {560, 80}, "Revive?", 60, kCyan);
-  auto& revive = p.add<Revive>();
-  Image& bar = uiImage(e, &p, "Countdown", {0.5f, 0.5f}, {0, 40}, {200, 200}, kGold, "ring");
-  bar.fillMethod = FillMethod::Radial;
-  bar.fillOrigin = 2;
-  revive.WaitTimeFG = &bar;
-  revive.TimerText = &uiText(e, &p, "Timer", {0.5f, 0.5f}, {0, 40}, {160, 100}, "10", 72);
-  Button& watch = uiButton(e, &p, "WatchVideo", {0.5f, 0.5f}, {0, -140}, {360, 96}, "Watch video", kPink);
-  watch.addAction(revive, "VIDEO_REVIVE");
-  auto& pulse = watch.object().add<TweenAnimation>();
-  pulse.preset = TweenAnimation::Preset::Pulse;
-  pulse.loop = true;
-  pulse.useRealTime = true;
-  revive.revivebtn = &watch.object();
-  Button& refuse = uiButton(e, &p, "NoThanks", {0.5f, 0.5f}, {0, -240}, {260, 70}, "No thanks", {0.3f, 0.3f, 0.45f, 1});
-  refuse.addAction(revive, "EndHere");
-  auto& popIn = refuse.object().add<TweenAnimation>();
-  popIn.preset = TweenAnimation::Preset::PopIn;
-  popIn.delay = 1.5;  // refusing is offered a moment after the video
-  popIn.useRealTime = true;
-  popIn.playOnEnable = false;
-  revive.noThanks = &refuse.object();
-}
-
-// The result screens: a shared panel of counters, the level-complete and game-over panels,
-// the diamonds panel, the revive panel and the three message objects.
-void buildResults(Engine& e, Object& canvas, TileManager& tm) {
-  Object& common = uiImage(e, &canvas, "CommonPanel", {0.5f, 0.5f}, {0, -40}, {640, 760}, kPanel, "rounded").object();
-  tm.Common_Panel = &common;
-  const char* rows[] = {"Hits", "Misses", "Best combo", "Score", "High score", "Diamonds"};
-  Text** targets[] = {&tm.HitCounterText, &tm.MissedCounterText, &tm.MaxComboText,
-                      &tm._ScoreAtComplete, &tm.HighScoreText, &tm.DiamondsRewarded};
-  for (int i = 0; i < 6; ++i) {
-    const float y = 120 - i * 62.0f;
-    uiText(e, &common, std::string(rows[i]) + "Label", {0.5f, 0.5f}, {-120, y}, {300, 56}, rows[i], 34);
-    *targets[i] = &uiText(e, &common, std::string(rows[i]) + "Value", {0.5f, 0.5f}, {150, y}, {200, 56}, "0", 38, kGold);
-  }
-
-  Object& complete = uiFill(e, &canvas, "LevelComplete");
-  tm.LevelComplete = &complete;
-  uiText(e, &complete, "Title", {0.5f, 0.5f}, {0, 430}, {640, 90}, "Level Complete", 64, kCyan);
-  tm.completeStarL = &star(e, &complete, "CompleteStarL", {0.5f, 0.5f}, {-150, 300}, 110);
-  tm.completeStarC = &star(e, &complete, "CompleteStarC", {0.5f, 0.5f}, {0, 330}, 140);
-  tm.completeStarR = &star(e, &complete, "CompleteStarR", {0.5f, 0.5f}, {150, 300}, 110);
-  tm.starLeftANIM = &popAnimator(*tm.completeStarL, feedback_poses::popIn);
-  tm.starCenterANIM = &popAnimator(*tm.completeStarC, feedback_poses::popIn);
-  tm.starRightANIM = &popAnimator(*tm.completeStarR, feedback_poses::popIn);
-  tm.perfectCombo = &uiText(e, &complete, "PerfectCombo", {0.5f, 0.5f}, {0, 210}, {500, 60}, "Perfect combo!", 44,
-                            kPink).object();
-  Button& get2x = uiButton(e, &complete, "Get2x", {0.5f, 0.5f}, {-140, -300}, {250, 90}, "2x diamonds", kPink);
-  Button& nothanks = uiButton(e, &complete, "NoThanks", {0.5f, 0.5f}, {140, -300}, {250, 90}, "No thanks",
-                              {0.3f, 0.3f, 0.45f, 1});
-  Button& retry = uiButton(e, &complete, "Retry", {0.5f, 0.5f}, {-140, -300}, {250, 90}, "Retry", kCyan);
-  Button& next = uiButton(e, &complete, "Next", {0.5f, 0.5f}, {140, -300}, {250, 90}, "Next", kGold);
-  tm.get2x = &get2x.object();
-  tm.nothanks = &nothanks.object();
-  tm.retry = &retry.object();
-  tm.next = &next.object();
-  get2x.addAction(tm, "WATCH_DOUBLE");
-  nothanks.addAction(tm, "SetButtonOnGet2x");
-  Engine* engine = &e;
-  retry.addListener([engine] { engine->scenes().load(engine->scenes().activeIndex()); });
-  tm.retry->setActive(false);
-  tm.next->setActive(false);
-
-  Object& over = uiFill(e, &canvas, "GameOverPanel");
-  tm.gameOverPanel = &over;
-  uiText(e, &over, "Title", {0.5f, 0.5f}, {0, 430}, {640, 90}, "Game Over", 64, kPink);
-  tm.starLeft = &star(e, &over, "StarLeft", {0.5f, 0.5f}, {-150, 300}, 110);
-  tm.starCenter = &star(e, &over, "StarCenter", {0.5f, 0.5f}, {0, 330}, 140);
-  tm.starRight = &star(e, &over, "StarRight", {0.5f, 0.5f}, {150, 300}, 110);
-  Button& overRetry = uiButton(e, &over, "Retry", {0.5f, 0.5f}, {0, -300}, {300, 90}, "Retry", kCyan);
-  overRetry.addListener([engine] { engine->scenes().load(engine->scenes().activeIndex()); });
-
-  Object& diamondPanel = uiImage(e, &canvas, "DiamondPanel", {1.0f, 1.0f}, {-130, -150}, {220, 70}, kPanel,
-                                 "rounded").object();
-  tm.DiamondPanel = &diamondPanel;
-  uiImage(e, &diamondPanel, "Icon", {0.0f, 0.5f}, {40, 0}, {44, 44}, kCyan, "diamond");
-  Text& balance = uiText(e, &diamondPanel, "TotalDiamonds", {0.5f, 0.5f}, {25, 0}, {140, 60}, "0", 36);
-  if (PrefsStore* prefs = e.service<PrefsStore>()) balance.text = std::to_string(prefs->getInt(keys::InGameDiamonds));
-
-  buildRevivePanel(e, canvas, tm);
+// The result screens (their own file), the revive panel and the object the offer shows.
+void buildResults(Engine& e, Object& canvas, TileManager& tm, Events& events, PlayerController& pc) {
+  buildResultScreens(e, canvas, tm, events);
+  buildRevivePanel(e, canvas, tm, events, pc);
   tm.hideAdGo = &uiFill(e, &canvas, "HideAd");
-
-  tm.nonet = &uiText(e, &canvas, "NoNet", {0.5f, 0.2f}, {0, 0}, {600, 70}, "No internet connection", 40, kPink).object();
-  tm.noads = &uiText(e, &canvas, "NoAds", {0.5f, 0.2f}, {0, 0}, {600, 70}, "No video available", 40, kPink).object();
-  tm.showingAd = &uiFill(e, &canvas, "ShowingAd");
-  uiText(e, tm.showingAd, "Message", {0.5f, 0.2f}, {0, 0}, {600, 70}, "Showing an ad...", 40, kGold);
-
-  for (Object* o : {tm.Common_Panel, tm.LevelComplete, tm.gameOverPanel, tm.DiamondPanel, tm.RevivePanel,
-                    tm.hideAdGo, tm.nonet, tm.noads, tm.showingAd})
-    o->setActive(false);
+  for (Object* o : {tm.RevivePanel, tm.hideAdGo}) o->setActive(false);
 }
 
 // The runner: a kinematic capsule that the movement component drives, every character model
@@ -228,16 +110,6 @@ Object& buildRunner(Engine& e) {
   sparks.setLocalPosition({0, 1.2f, 0});
   pc.perfectParticle = &sparks.add<ParticleEmitter>();
   return runner;
-}
-
-// The run's feedback on the gameplay canvas: score, combo, Perfect and Missed.
-void buildFeedback(Engine& e, Object& canvas, PlayerController& pc) {
-  Object* hud = canvas.find("GamePanel");
-  pc._ScoreText = &uiText(e, hud, "Score", {0.0f, 1.0f}, {110, -150}, {200, 60}, "0", 48, kGold);
-  pc.comboText = &uiText(e, hud, "Combo", {0.5f, 0.75f}, {0, 0}, {300, 70}, "x0", 56, kCyan);
-  pc.PerfectSprite = &uiText(e, hud, "Perfect", {0.5f, 0.8f}, {0, 0}, {400, 80}, "Perfect!", 64, kGold).object();
-  pc.MissedSprite = &uiText(e, hud, "MissedSprite", {0.5f, 0.8f}, {0, 0}, {400, 80}, "Missed", 64, kPink).object();
-  pc.Missed = &popAnimator(*pc.MissedSprite, feedback_poses::shake);
 }
 
 // Loose crates that fall onto the opening track at the start and stay where they land.
@@ -320,6 +192,17 @@ void addTheme(Engine& e, Object& runner) {
   theme.part = &marker;
 }
 
+// A song of the player's: its clip and high-score key, and result screens that pay nothing:
+// no reward to double (retry and home at once) and no other songs offered.
+void useOwnSong(const OwnSong& own, TileManager& tm, PlayerController& pc, LevelSongBinding& binding) {
+  tm.ownSong = binding.ownSong = own.clip;
+  tm.highScoreKey = pc.highScoreKey = own.highScoreKey;
+  for (Object* o : {tm.get2x, tm.nothanks})
+    if (o) o->setActive(false);
+  if (tm.retry) tm.retry->setActive(true);
+  tm.next = nullptr;
+}
+
 }  // namespace
 
 void buildLevelScene(Engine& engine) {
@@ -331,27 +214,30 @@ void buildLevelScene(Engine& engine) {
   // survives from an earlier scene this copy removes itself.
   addAudioManager(engine);
   if (!engine.findFirst<AdsManager>()) addAdsObjects(engine);
+  auto& events = engine.createObject("Events").add<Events>();
 
   Object& camera = engine.createObject("Main Camera");
-  frameLevelCamera(engine, camera);
-  // The closing show's camera. A mount travels level with the runner; on it, the hidden rig
-  // that the show turns about its own y, with the lens 5 units out looking back at the runner,
-  // so the lens sweeps round the dancer once the rig is shown, and takes over the view.
+  // The camera itself is on a child, the lens, so a fall's shake moves it without fighting the
+  // follow.
+  Object& mainLens = frameLevelCamera(engine, camera);
   Object& pivot = engine.createObject("Point");
   pivot.setActive(false);
-  Object& mount = engine.createObject("SecondCameraMount");
-  mount.setLocalPosition({0, 0, 4});  // a follower trails by 4 more: level with the runner
-  Object& secondCamera = engine.createObject("SecondCamera", &mount);
-  secondCamera.setActive(false);
-  Object& lens = engine.createObject("Lens", &secondCamera);
-  lens.setLocalPosition({0, 2.2f, -5});
-  lens.setLocalEulerDegrees({12, 0, 0});
-  lens.add<Camera>().priority = 1;
   Object& sun = engine.createObject("Light");
   sun.setLocalEulerDegrees({50, -30, 0});
   sun.add<Light>();
 
   Object& runner = buildRunner(engine);
+  // The closing show's camera. A mount on the runner (so it also rises with the dancer); on it,
+  // the hidden rig that the show turns about its own y, with the lens 9.5 units out looking back
+  // and down at the runner, so the lens sweeps round the dancer once the rig is shown, takes
+  // over the view and keeps the whole dancer in the upper third, above the result card.
+  Object& mount = engine.createObject("SecondCameraMount", &runner);
+  Object& secondCamera = engine.createObject("SecondCamera", &mount);
+  secondCamera.setActive(false);
+  Object& lens = engine.createObject("Lens", &secondCamera);
+  lens.setLocalPosition({0, 2.2f, -9.5f});
+  lens.setLocalEulerDegrees({28.5f, 0, 0});
+  lens.add<Camera>().priority = 1;
   Object& winStage = engine.createObject("WinStage");
   winStage.setActive(false);
 
@@ -368,7 +254,6 @@ void buildLevelScene(Engine& engine) {
   tm.animator_1 = pc->animator;
   start.animator_2 = pc->animator;
   camera.add<CameraController>().target = &runner;
-  mount.add<FollowPlayer>().target = &runner;
   secondCamera.add<CameraController>().target = &runner;
   tm.SndCam = &secondCamera;
   tm.point = &pivot;
@@ -400,8 +285,9 @@ void buildLevelScene(Engine& engine) {
   std::vector<glm::vec3> lamps;
   for (int i = 0; i < 6; ++i) lamps.push_back({4.4f + 0.5f * (i % 2), 5.6f + 0.35f * std::sin(i * 1.3f), 6.0f + 4.5f * i});
   pc->Rightlightslvl4 = &lightGroup(engine, runner, "RightLights", lamps, glm::vec3(0.28f), "SideLamp", Mesh::makeSphere(8, 12));
-  buildFeedback(engine, canvasObject, *pc);
-  buildResults(engine, canvasObject, tm);
+  buildFeedback(engine, canvasObject, *pc, runner, mainLens);
+  buildResults(engine, canvasObject, tm, events, *pc);
+  buildPause(engine, canvasObject, *tm.GamePanal, events);
 
   engine.createObject("CurvedWorld").add<CurvedWorld>().Distance = 8;  // the nearest 8 units stay straight
   addTheme(engine, runner);
@@ -409,6 +295,7 @@ void buildLevelScene(Engine& engine) {
   auto& binding = engine.createObject("LevelSong").add<LevelSongBinding>();
   binding.level = &tm;
   binding.song = song;
+  if (const OwnSong* own = engine.service<OwnSong>(); own && own->active) useOwnSong(*own, tm, *pc, binding);
 
   addLevelAmbience(engine, runner, lens);
   addLevelBackdrop(engine, runner, camera, lens);

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/data_folder.h"
+#include "content/tiles/json_lines.h"
 #include "content/tiles/tile_parts.h"
 
 namespace kelvora::content {
@@ -15,22 +17,47 @@ namespace {
 
 constexpr float kFloorThickness = 0.5f;
 constexpr float kCubeSize = 0.9f;
-constexpr float kHitHalfWidth = 0.6f;   // a cube counts as met within this of its centre
-constexpr float kStripDepth = 0.3f;     // depth (z) of hit, miss and cue strips
+constexpr float kStripDepth = 0.3f;     // depth (z) of hurdles and cue strips
 constexpr float kStripHeight = 1.2f;
+// A cube's miss strip: a full-width band behind the cube, a child of it, so breaking the cube
+// switches it off. It starts this far behind the cube's far face (a runner width and a little),
+// so the runner has left the cube before it can touch the strip, and is deep enough that a
+// runner at the top speed (53 units/s, 1.06 per physics step) cannot step over it.
+constexpr float kMissGap = 2 * kRunnerRadius + 0.1f;
+constexpr float kMissDepth = 0.6f;
 
 struct Narrow {
   float from, to, left, right;
 };
 
-float number(const nlohmann::json& j, const char* key, const std::string& where) {
-  if (!j.contains(key) || !j[key].is_number()) throw TileTemplateError(where + ": needs a number \"" + key + "\"");
-  return j[key].get<float>();
+using Pointer = nlohmann::json::json_pointer;
+
+// Where a file's faults are reported: "file:line: what".
+struct Source {
+  std::string file;
+  JsonLines lines;
+  [[noreturn]] void fail(const Pointer& at, const std::string& what) const {
+    throw TileTemplateError(file + ":" + std::to_string(lines.lineOf(at)) + ": " + what);
+  }
+  // The number under `key` of the object at `at`.
+  float number(const nlohmann::json& j, const Pointer& at, const char* key) const {
+    if (!j.contains(key)) fail(at, std::string("needs a number \"") + key + "\"");
+    if (!j[key].is_number()) fail(at / key, std::string("needs a number \"") + key + "\"");
+    return j[key].get<float>();
+  }
+};
+
+// The message of a JSON parse error without the library's prefix and position.
+std::string parseReason(const nlohmann::json::parse_error& e) {
+  const std::string what = e.what();
+  const size_t column = what.find("column ");
+  const size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
+  return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
 TileBox box(std::string name, std::string tag, glm::vec3 center, glm::vec3 size, bool trigger, bool visible,
-            std::string material = {}) {
-  return {std::move(name), std::move(tag), center, size, trigger, visible, std::move(material)};
+            std::string material = {}, int parent = -1) {
+  return {std::move(name), std::move(tag), center, size, trigger, visible, std::move(material), parent};
 }
 
 // Floor pieces along z: full width, except the narrow stretches.
@@ -72,81 +99,103 @@ void addFloor(TileTemplateData& t, std::vector<Narrow> narrows) {
 }  // namespace
 
 TileTemplateData loadTileTemplate(const std::filesystem::path& file) {
-  const std::string where = file.string();
   std::ifstream in(file);
-  if (!in) throw TileTemplateError("cannot read tile template " + where);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto j = nlohmann::json::parse(text.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) throw TileTemplateError(where + ": not a JSON object");
+  if (!in) throw TileTemplateError("cannot read tile template " + file.string());
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string source = buffer.str();
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(source);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw TileTemplateError(file.string() + ":" + std::to_string(lineAt(source, e.byte == 0 ? 0 : e.byte - 1)) +
+                            ": not valid JSON: " + parseReason(e));
+  }
+  const Source src{file.string(), JsonLines(source)};
+  const Pointer root;
+  if (!j.is_object()) src.fail(root, "not a JSON object");
 
   TileTemplateData t;
-  t.name = j.value("name", file.stem().string());
-  t.about = j.value("about", "");
-  t.length = j.contains("length") ? number(j, "length", where) : 30.0f;
-  if (t.length <= 0) throw TileTemplateError(where + ": length must be positive");
+  auto text = [&](const char* key, std::string fallback) {
+    if (!j.contains(key)) return fallback;
+    if (!j[key].is_string()) src.fail(root / key, std::string("\"") + key + "\" must be text");
+    return j[key].get<std::string>();
+  };
+  t.name = text("name", file.stem().string());
+  t.about = text("about", "");
+  t.length = j.contains("length") ? src.number(j, root, "length") : 30.0f;
+  if (t.length <= 0) src.fail(root / "length", "length must be positive");
   auto list = [&](const char* key) {
     if (!j.contains(key)) return nlohmann::json::array();
-    if (!j[key].is_array()) throw TileTemplateError(where + ": \"" + key + "\" must be a list");
+    if (!j[key].is_array()) src.fail(root / key, std::string("\"") + key + "\" must be a list");
     return j[key];
   };
-  auto inTrack = [&](float z, const std::string& what) {
-    if (z < 0 || z > t.length) throw TileTemplateError(where + ": " + what + " z " + std::to_string(z) + " is off the tile");
+  auto inTrack = [&](float z, const Pointer& at, const std::string& what) {
+    if (z < 0 || z > t.length) src.fail(at, what + " z " + std::to_string(z) + " is off the tile");
   };
 
   std::vector<Narrow> narrows;
-  for (auto& n : list("narrow")) {
-    Narrow s{number(n, "from", where), number(n, "to", where), number(n, "left", where), number(n, "right", where)};
+  const auto narrowList = list("narrow");
+  for (size_t k = 0; k < narrowList.size(); ++k) {
+    const auto& n = narrowList[k];
+    const Pointer at = root / "narrow" / k;
+    Narrow s{src.number(n, at, "from"), src.number(n, at, "to"), src.number(n, at, "left"), src.number(n, at, "right")};
     if (!(s.from < s.to) || !(s.left < s.right) || s.left < -kTrackHalfWidth || s.right > kTrackHalfWidth)
-      throw TileTemplateError(where + ": a narrow stretch needs from < to and -2.5 <= left < right <= 2.5");
-    inTrack(s.from, "narrow");
-    inTrack(s.to, "narrow");
+      src.fail(at, "a narrow stretch needs from < to and -2.5 <= left < right <= 2.5");
+    inTrack(s.from, at / "from", "narrow");
+    inTrack(s.to, at / "to", "narrow");
     narrows.push_back(s);
   }
   addFloor(t, narrows);
 
-  int i = 0;
-  for (auto& h : list("hurdles")) {
-    const float a = number(h, "from", where), b = number(h, "to", where), z = number(h, "z", where);
-    inTrack(z, "hurdle");
-    if (!(a < b)) throw TileTemplateError(where + ": a hurdle needs from < to");
-    t.boxes.push_back(box("Hurdle" + std::to_string(i++), "Stop", {(a + b) / 2, 0.5f, z}, {b - a, 1.0f, kStripDepth},
+  const auto hurdles = list("hurdles");
+  for (size_t k = 0; k < hurdles.size(); ++k) {
+    const auto& h = hurdles[k];
+    const Pointer at = root / "hurdles" / k;
+    const float a = src.number(h, at, "from"), b = src.number(h, at, "to"), z = src.number(h, at, "z");
+    inTrack(z, at / "z", "hurdle");
+    if (!(a < b)) src.fail(at, "a hurdle needs from < to");
+    t.boxes.push_back(box("Hurdle" + std::to_string(k), "Stop", {(a + b) / 2, 0.5f, z}, {b - a, 1.0f, kStripDepth},
                           true, true, "Hurdle"));
   }
-  i = 0;
-  for (auto& c : list("cubes")) {
-    const float x = number(c, "x", where), z = number(c, "z", where);
-    inTrack(z, "cube");
-    if (std::abs(x) > kTrackHalfWidth - kCubeSize / 2) throw TileTemplateError(where + ": a cube stands off the track");
-    const std::string n = std::to_string(i++);
-    t.boxes.push_back(box("Cube" + n, "Obstacle", {x, kCubeSize / 2, z}, glm::vec3(kCubeSize), true, true, "Cube"));
-    const float stripZ = z - kCubeSize / 2 - kStripDepth / 2;
-    const float lo = x - kHitHalfWidth, hi = x + kHitHalfWidth;
-    t.boxes.push_back(box("Hit" + n, "Combo_1", {x, kStripHeight / 2, stripZ}, {hi - lo, kStripHeight, kStripDepth}, true,
-                          false));
-    if (lo > -kTrackHalfWidth)
-      t.boxes.push_back(box("MissL" + n, "Missed", {(lo - kTrackHalfWidth) / 2, kStripHeight / 2, stripZ},
-                            {lo + kTrackHalfWidth, kStripHeight, kStripDepth}, true, false));
-    if (hi < kTrackHalfWidth)
-      t.boxes.push_back(box("MissR" + n, "Missed", {(hi + kTrackHalfWidth) / 2, kStripHeight / 2, stripZ},
-                            {kTrackHalfWidth - hi, kStripHeight, kStripDepth}, true, false));
+  const auto cubes = list("cubes");
+  for (size_t k = 0; k < cubes.size(); ++k) {
+    const auto& c = cubes[k];
+    const Pointer at = root / "cubes" / k;
+    const float x = src.number(c, at, "x"), z = src.number(c, at, "z");
+    inTrack(z, at / "z", "cube");
+    if (std::abs(x) > kTrackHalfWidth - kCubeSize / 2) src.fail(at / "x", "a cube stands off the track");
+    // One pass gives one outcome. The hit volume is the cube's own box, so the runner's capsule
+    // meets both in the same physics steps or in none: a hit always breaks the cube. A cube
+    // left whole keeps its miss strip behind it; a broken one has switched its strip off.
+    const std::string n = std::to_string(k);
+    const glm::vec3 centre{x, kCubeSize / 2, z};
+    const int cube = static_cast<int>(t.boxes.size());
+    t.boxes.push_back(box("Cube" + n, "Obstacle", centre, glm::vec3(kCubeSize), true, true, "Cube"));
+    t.boxes.push_back(box("Hit" + n, "Combo_1", centre, glm::vec3(kCubeSize), true, false));
+    t.boxes.push_back(box("Miss" + n, "Missed", {0, kStripHeight / 2, z + kCubeSize / 2 + kMissGap + kMissDepth / 2},
+                          {2 * kTrackHalfWidth, kStripHeight, kMissDepth}, true, false, {}, cube));
   }
-  i = 0;
   static const std::vector<std::string> kCues = {"Anim_Kick", "Anim_Kick2", "Anim_Kick3", "Anim_Kick4", "Punch_1"};
-  for (auto& c : list("cues")) {
-    const std::string tag = c.value("tag", "");
+  const auto cues = list("cues");
+  for (size_t k = 0; k < cues.size(); ++k) {
+    const auto& c = cues[k];
+    const Pointer at = root / "cues" / k;
+    const std::string tag = c.is_object() && c.contains("tag") && c["tag"].is_string() ? c["tag"].get<std::string>() : "";
     if (std::find(kCues.begin(), kCues.end(), tag) == kCues.end())
-      throw TileTemplateError(where + ": unknown cue \"" + tag + "\"");
-    const float z = number(c, "z", where);
-    inTrack(z, "cue");
-    t.boxes.push_back(box("Cue" + std::to_string(i++), tag, {0, kStripHeight / 2, z},
+      src.fail(c.is_object() && c.contains("tag") ? at / "tag" : at, "unknown cue \"" + tag + "\"");
+    const float z = src.number(c, at, "z");
+    inTrack(z, at / "z", "cue");
+    t.boxes.push_back(box("Cue" + std::to_string(k), tag, {0, kStripHeight / 2, z},
                           {2 * kTrackHalfWidth, kStripHeight, kStripDepth}, true, false));
   }
   return t;
 }
 
+std::filesystem::path defaultTileFolder() { return content::contentFolder() / "tiles"; }
+
 std::vector<TileTemplateData> loadTileTemplates(const std::filesystem::path& folder) {
-  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(KELVORA_SOURCE_DIR) / "content/tiles" : folder;
+  const std::filesystem::path dir = folder.empty() ? defaultTileFolder() : folder;
   std::vector<std::filesystem::path> files;
   std::error_code ec;
   static const std::regex kName("tile_[0-9]+\\.json");
@@ -163,11 +212,17 @@ Template makeTileTemplate(const TileTemplateData& data) {
   return [data](Engine& engine) -> Object& {
     Object& root = engine.createObject(data.name);
     root.setTag("Tile");
+    std::vector<Object*> parts;
+    parts.reserve(data.boxes.size());
     for (const TileBox& b : data.boxes) {
-      Object& part = engine.createObject(b.name, &root);
+      Object* parent = b.parent >= 0 ? parts[static_cast<size_t>(b.parent)] : &root;
+      Object& part = engine.createObject(b.name, parent);
       part.setTag(b.tag);
-      part.setLocalPosition(b.center);
-      addTilePart(engine, part, b);
+      // Boxes are laid out in tile space; a child's transform is relative to its parent box.
+      const TileBox* up = b.parent >= 0 ? &data.boxes[static_cast<size_t>(b.parent)] : nullptr;
+      part.setLocalPosition(up ? (b.center - up->center) / up->size : b.center);
+      addTilePart(engine, part, b, up ? b.size / up->size : b.size);
+      parts.push_back(&part);
     }
     return root;
   };

@@ -1,5 +1,5 @@
 #pragma once
-// Arrangement: a whole piece as timed note events (what the composer writes and the
+// Arrangement: a whole piece as timed note events (what the game's music writes and the
 // synth renderer plays), with the sections it is built from and its exact length.
 #include <cstdint>
 #include <string_view>

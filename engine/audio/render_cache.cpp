@@ -61,16 +61,13 @@ bool readHeader(std::ifstream& in, Header& h) {
 
 }  // namespace
 
-RenderCache::RenderCache(std::filesystem::path folder)
-    : folder_(folder.empty() ? defaultFolder() : std::move(folder)) {}
+RenderCache::RenderCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-std::filesystem::path RenderCache::defaultFolder() {
-  if (const char* dir = std::getenv("KELVORA_CACHE_DIR"); dir && *dir) return dir;
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / "kelvora";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".cache" / "kelvora";
-  return std::filesystem::temp_directory_path() / "kelvora-cache";
+std::filesystem::path RenderCache::userFolder(std::string_view name, const char* overrideVariable) {
+  if (const char* dir = overrideVariable ? std::getenv(overrideVariable) : nullptr; dir && *dir) return dir;
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / name;
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache" / name;
+  return std::filesystem::temp_directory_path() / (std::string(name) + "-cache");
 }
 
 uint64_t RenderCache::keyFor(const Arrangement& arrangement, const std::filesystem::path& soundFont,
@@ -102,12 +99,14 @@ uint64_t RenderCache::keyFor(const Arrangement& arrangement, const std::filesyst
 }
 
 std::filesystem::path RenderCache::fileFor(uint64_t key) const {
+  if (folder_.empty()) return {};
   char name[40];
   std::snprintf(name, sizeof name, "render-%016llx.pcm", static_cast<unsigned long long>(key));
   return folder_ / name;
 }
 
 bool RenderCache::has(uint64_t key, const AudioClip& clip) const {
+  if (folder_.empty()) return false;
   const auto file = fileFor(key);
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
@@ -143,6 +142,10 @@ bool RenderCache::load(uint64_t key, AudioClip& clip, const std::atomic<bool>* c
 }
 
 bool RenderCache::store(uint64_t key, const AudioClip& clip, std::string& error) const {
+  if (folder_.empty()) {
+    error = "no render cache folder";
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (ec) {

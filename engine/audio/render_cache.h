@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/arrangement.h"
 #include "engine/audio/audio_clip.h"
@@ -17,11 +18,12 @@ namespace kelvora {
 
 class RenderCache {
  public:
-  // An empty folder means defaultFolder().
-  explicit RenderCache(std::filesystem::path folder = {});
+  // An empty folder keeps nothing: every load misses and every store fails.
+  explicit RenderCache(std::filesystem::path folder);
 
-  // $KELVORA_CACHE_DIR, else $XDG_CACHE_HOME/kelvora, else ~/.cache/kelvora.
-  static std::filesystem::path defaultFolder();
+  // The per-user cache folder of an application called `name`: the folder in the environment
+  // variable `overrideVariable` when set, else $XDG_CACHE_HOME/name, else ~/.cache/name.
+  static std::filesystem::path userFolder(std::string_view name, const char* overrideVariable);
   static uint64_t keyFor(const Arrangement& arrangement, const std::filesystem::path& soundFont,
                          int sampleRate);
 

@@ -25,9 +25,14 @@ void Component::callLater(std::string operation, double seconds) {
 
 void Component::callRepeating(std::string operation, double seconds, double interval) {
   if (destroyed_) return;
-  std::string op = operation;
+  // Checked now, where the name is written; a call without a target stays pending and does nothing.
+  Operations::check(className(), operation,
+                    [&] { return "delayed call on " + object().path() + " (" + std::string(className()) + ")"; });
+  const BoundOperation* bound = Operations::find(className(), operation);
   engine().scheduler().callLater(*this, std::move(operation), engine().time().gameTime() + seconds, interval,
-                                 [this, op] { Operations::invoke(*this, op); });
+                                 [this, bound] {
+                                   if (bound) bound->call(*this, std::nullopt);
+                                 });
 }
 
 void Component::callLater(std::string name, double seconds, std::function<void()> fn) {

@@ -67,7 +67,8 @@ class Component {
   bool isDestroyed() const { return destroyed_; }
 
   // --- delayed calls (count scaled game time) ---
-  // Calls this component's bound operation `operation` after `seconds` of game time.
+  // Calls this component's bound operation `operation` after `seconds` of game time. The name
+  // is checked here: one this class does not bind is a bind error (Operations::check).
   void callLater(std::string operation, double seconds);
   // Calls `fn` after `seconds` of game time; `name` is what cancelCall matches.
   void callLater(std::string name, double seconds, std::function<void()> fn);

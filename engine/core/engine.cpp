@@ -42,6 +42,7 @@ void Engine::runFrame(double realSeconds) {
   time_.realTime_ += real;
   time_.deltaTime_ = real * time_.timeScale_;
   time_.gameTime_ += time_.deltaTime_;
+  wallClock_.tick(real);
 
   // 1. input (already polled into input_ by the backend)
   for (EngineSystem* s : systems_) s->afterInput(*this);
@@ -336,6 +337,12 @@ void Engine::setAppFocused(bool focused) {
   if (!focused) sync();
 }
 
+void Engine::addSystem(EngineSystem* system) {
+  const int order = system->order();
+  auto at = std::find_if(systems_.begin(), systems_.end(), [order](EngineSystem* s) { return s->order() > order; });
+  systems_.insert(at, system);
+}
+
 void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
 
 void Engine::sync() {
@@ -453,7 +460,10 @@ nlohmann::json Engine::dump(const std::string& label) {
   out["objects"] = std::move(objects);
   nlohmann::json log = nlohmann::json::array();
   for (auto& line : Log::takeLines())
-    log.push_back({{"level", line.level == LogLevel::Error ? "error" : "info"}, {"text", line.text}});
+    log.push_back({{"level", line.level == LogLevel::Error     ? "error"
+                             : line.level == LogLevel::Warning ? "warning"
+                                                               : "info"},
+                   {"text", line.text}});
   out["log"] = std::move(log);
   return out;
 }

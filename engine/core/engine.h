@@ -16,29 +16,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/engine_system.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/time.h"
+#include "engine/core/wall_clock.h"
 #include "engine/input/input_state.h"
 
 namespace kelvora {
-
-// A subsystem that the frame calls at fixed points (physics world, UI pointer routing,
-// renderer). Systems are called in the order they were added.
-class EngineSystem {
- public:
-  virtual ~EngineSystem() = default;
-  // After input is polled, before any component hook of the frame.
-  virtual void afterInput(Engine&) {}
-  // One fixed step of `dt` seconds of game time, after the components' onPhysicsStep.
-  virtual void physicsStep(Engine&, double dt) {}
-  // After onLateFrame and deferred destruction.
-  virtual void render(Engine&) {}
-  // Right after a scene switch has built and woken the new scene.
-  virtual void sceneLoaded(Engine&) {}
-};
 
 // A template: a function that builds a copy of some object (with its children and components).
 using Template = std::function<Object&(Engine&)>;
@@ -59,6 +46,9 @@ class Engine {
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
+  // The local date and time (follows the system unless a backend or test simulates it).
+  WallClock& wallClock() { return wallClock_; }
+  const WallClock& wallClock() const { return wallClock_; }
   Scheduler& scheduler() { return scheduler_; }
   SceneManager& scenes() { return scenes_; }
   InputState& input() { return input_; }
@@ -128,7 +118,7 @@ class Engine {
     auto it = services_.find(std::type_index(typeid(T)));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
-  void addSystem(EngineSystem* system) { systems_.push_back(system); }
+  void addSystem(EngineSystem* system);
   void removeSystem(EngineSystem* system);
   // Called on app pause, focus loss, scene load and quit (the preferences store syncs here).
   void addSyncHook(std::function<void()> hook) { syncHooks_.push_back(std::move(hook)); }
@@ -159,6 +149,7 @@ class Engine {
   void deliverTrigger(Component& c, Collider& other, bool entered);
 
   Time time_;
+  WallClock wallClock_;
   Scheduler scheduler_;
   SceneManager scenes_{*this};
   InputState input_;

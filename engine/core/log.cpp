@@ -9,6 +9,7 @@ std::vector<LogLine> Log::lines_;
 bool Log::echo_ = true;
 
 void Log::info(std::string_view text) { write(LogLevel::Info, text); }
+void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
 
 void Log::write(LogLevel level, std::string_view text) {
@@ -17,7 +18,8 @@ void Log::write(LogLevel level, std::string_view text) {
   if (lines_.size() >= 10000) lines_.erase(lines_.begin(), lines_.begin() + 5000);
   lines_.push_back({level, std::string(text)});
   if (echo_) {
-    std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "[error]" : "[info]",
+    const char* tag = level == LogLevel::Error ? "[error]" : level == LogLevel::Warning ? "[warning]" : "[info]";
+    std::fprintf(stderr, "%s %.*s\n", tag,
                  static_cast<int>(text.size()), text.data());
   }
 }

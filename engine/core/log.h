@@ -1,5 +1,5 @@
 #pragma once
-// The engine's log: information and error lines, kept in memory for the headless dump
+// The engine's log: information, warning and error lines, kept in memory for the headless dump
 // (lines since the last dump) and echoed to standard error when echo is on.
 #include <mutex>
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace kelvora {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Warning, Error };
 
 struct LogLine {
   LogLevel level;
@@ -18,6 +18,7 @@ struct LogLine {
 class Log {
  public:
   static void info(std::string_view text);
+  static void warning(std::string_view text);
   static void error(std::string_view text);
   static void write(LogLevel level, std::string_view text);
 

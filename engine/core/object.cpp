@@ -114,17 +114,4 @@ void Object::attach(std::unique_ptr<Component> component) {
 
 void Object::removeComponent(Component& c) { engine_->destroy(c); }
 
-ObjectRef::ObjectRef(Object* o) {
-  if (o) {
-    engine_ = &o->engine();
-    id_ = o->id();
-  }
-}
-
-Object* ObjectRef::get() const {
-  if (!engine_) return nullptr;
-  Object* o = engine_->findObjectById(id_);
-  return o && !o->isDestroyed() ? o : nullptr;
-}
-
 }  // namespace kelvora

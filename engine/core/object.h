@@ -16,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/object_ref.h"
 #include "engine/core/operations.h"
 
 namespace kelvora {
@@ -80,7 +81,7 @@ class Object {
   template <class T, class... Args>
   T& add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    Operations::ensureBound<T>();
+    Operations::registerClass<T>();
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     attach(std::move(owned));
@@ -138,21 +139,6 @@ class Object {
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
-};
-
-// A handle to an object that may be destroyed before the holder: resolves to null afterwards.
-class ObjectRef {
- public:
-  ObjectRef() = default;
-  ObjectRef(Object* o);  // NOLINT: implicit on purpose
-  Object* get() const;
-  Object* operator->() const { return get(); }
-  explicit operator bool() const { return get() != nullptr; }
-  uint64_t id() const { return id_; }
-
- private:
-  Engine* engine_ = nullptr;
-  uint64_t id_ = 0;
 };
 
 }  // namespace kelvora

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/background_load.h"
+
 namespace kelvora {
 
 class Engine;
@@ -14,25 +16,6 @@ class Engine;
 struct SceneEntry {
   std::string name;
   std::function<void(Engine&)> build;  // creates the scene's objects and wires their fields
-};
-
-class BackgroundLoad {
- public:
-  // 0 to 0.9 while building, 0.9 while waiting for the switch, 1 once switched.
-  float progress() const { return progress_; }
-  bool isDone() const { return done_; }
-  bool allowSwitch() const { return allowSwitch_; }
-  void setAllowSwitch(bool allow) { allowSwitch_ = allow; }
-  int sceneIndex() const { return index_; }
-
- private:
-  friend class Engine;
-  friend class SceneManager;
-  int index_ = 0;
-  float progress_ = 0;
-  bool built_ = false;
-  bool done_ = false;
-  bool allowSwitch_ = false;
 };
 
 class SceneManager {

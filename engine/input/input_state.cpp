@@ -37,9 +37,18 @@ bool InputState::keyWentUp(std::string_view key) const { return keysUp_.count(st
 void InputState::beginFrame() {
   touches_.clear();
   mouseDown_ = mouseUp_ = false;
+  wheel_ = glm::vec2(0.0f);
   keysDown_.clear();
   keysUp_.clear();
   pointerOverUi_ = false;
+}
+
+bool InputState::feedFirstTouch(glm::vec2 position, TouchPhase phase) {
+  if (!touches_.empty()) return false;
+  const glm::vec2 delta = phase == TouchPhase::Began ? glm::vec2(0.0f) : position - lastFirstTouch_;
+  lastFirstTouch_ = position;
+  touches_.push_back(Touch{0, position, delta, phase});
+  return true;
 }
 
 void InputState::setMouse(glm::vec2 position, bool wentDown, bool held, bool wentUp) {

@@ -3,7 +3,7 @@
 // is scaled uniformly to fit and centred, leaving bars (letterbox or pillarbox) on the long side.
 // Window pixels here have y up and the origin at the bottom-left (GL convention); convert SDL's
 // y-down coordinates with windowHeight - y first.
-#include "engine/ui/rect.h"
+#include "engine/core/rect.h"
 
 namespace kelvora {
 

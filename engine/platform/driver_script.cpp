@@ -13,12 +13,24 @@ namespace kelvora {
 namespace {
 
 const std::set<std::string> kStepNames = {"frames", "seconds", "touch", "mouse", "tap", "key", "click",
-                                          "call",   "ads",     "ad",    "pause", "focus", "dump"};
+                                          "call",   "ads",     "ad",    "pause", "focus", "dump", "wheel",
+                                          "clock"};
 
 std::string where(size_t index) { return "script step " + std::to_string(index + 1) + ": "; }
 
 bool isPoint(const nlohmann::json& v) {
   return v.is_object() && v.contains("x") && v.contains("y") && v["x"].is_number() && v["y"].is_number();
+}
+
+// A call names a registered class and one of its operations; which live component answers it
+// is only known when the step runs.
+void checkCallTarget(const std::string& target, size_t index) {
+  const size_t dot = target.find('.');
+  const std::string cls = target.substr(0, dot);
+  const std::string op = target.substr(dot + 1);
+  if (Operations::status(cls, op) == Operations::Status::Unknown)
+    throw ScriptError(where(index) + "call " + target + ": " + Operations::unboundReason(cls, op));
+  Operations::check(cls, op, [&] { return where(index) + "call"; });  // warns about a name not available yet
 }
 
 }  // namespace
@@ -69,9 +81,18 @@ void DriverScript::validate(const nlohmann::json& script) {
     if (name == "call") {
       if (!v.is_string() || v.get<std::string>().find('.') == std::string::npos) fail("needs \"Class.Operation\"");
       if (step.contains("arg") && !step["arg"].is_number_integer()) fail("takes an integer \"arg\"");
+      checkCallTarget(v.get<std::string>(), i);
     }
     if ((name == "pause" || name == "focus") && !v.is_boolean()) fail("needs true or false");
+    if (name == "wheel" && !(isPoint(v) && v.contains("dy") && v["dy"].is_number() &&
+                             (!v.contains("dx") || v["dx"].is_number())))
+      fail("needs {\"x\": .., \"y\": .., \"dy\": notches} (and an optional \"dx\")");
     if (name == "ads" && !v.is_object()) fail("needs an object of settings");
+    if (name == "clock") {
+      const bool ok = v.is_object() && v.size() == 1 && v.contains("advance_hours") && v["advance_hours"].is_number() &&
+                      std::isfinite(v["advance_hours"].get<double>()) && v["advance_hours"].get<double>() >= 0;
+      if (!ok) fail("needs {\"advance_hours\": H} with a number of hours >= 0");
+    }
     if (name == "ad" && !(v.is_string() && std::set<std::string>{"complete", "skip", "fail"}.count(v.get<std::string>())))
       fail("needs complete, skip or fail");
   }
@@ -102,11 +123,7 @@ void DriverScript::runFrame() {
   if (!samples_.empty()) {
     Sample s = samples_.front();
     samples_.pop_front();
-    if (s.hasTouch) {
-      s.touch.deltaPosition = s.touch.phase == TouchPhase::Began ? glm::vec2(0.0f) : s.touch.position - lastTouch_;
-      lastTouch_ = s.touch.position;
-      in.addTouch(s.touch);
-    }
+    if (s.hasTouch) in.feedFirstTouch(s.touch.position, s.touch.phase);
     if (s.hasMouse) in.setMouse(s.mouse, s.mouseDown, s.mouseHeld, s.mouseUp);
   } else if (in.mouseHeld()) {
     in.setMouse(in.mousePosition(), false, true, false);
@@ -166,6 +183,8 @@ void DriverScript::runStep(const nlohmann::json& step) {
     engine_.setAppFocused(step["focus"].get<bool>());
   } else if (step.contains("dump")) {
     writeDump(step["dump"].get<std::string>());
+  } else if (step.contains("clock")) {
+    engine_.wallClock().advance(step["clock"]["advance_hours"].get<double>() * 3600.0);
   } else {
     const std::string name = step.begin().key();
     auto it = handlers_.find(name);
@@ -181,8 +200,8 @@ void DriverScript::call(const std::string& target, const nlohmann::json& arg) {
   Component* c = engine_.findFirstByClass(cls);
   if (!c) throw ScriptError("call " + target + ": no live " + cls + " in the loaded scenes");
   const BoundOperation* bound = Operations::find(cls, op);
-  if (!bound) throw ScriptError("call " + target + ": " + cls + " has no operation " + op);
-  Operations::invoke(*c, op, arg.is_number_integer() ? std::optional<int>(arg.get<int>()) : std::nullopt);
+  if (!bound) throw ScriptError("call " + target + ": " + Operations::unboundReason(cls, op));
+  bound->call(*c, arg.is_number_integer() ? std::optional<int>(arg.get<int>()) : std::nullopt);
 }
 
 void DriverScript::writeDump(const std::string& label) {

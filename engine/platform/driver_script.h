@@ -10,6 +10,8 @@
 //   {"click": "Object/Path"}  {"call": "Class.Operation", "arg": 3}
 //   {"ads": {...}}  {"ad": "complete"|"skip"|"fail"}
 //   {"pause": true|false}  {"focus": true|false}  {"dump": "label"}
+//   {"wheel": {"x": .., "y": .., "dy": -3}}  mouse wheel notches at a point (one frame)
+//   {"clock": {"advance_hours": H}}  moves the engine's wall clock H hours forward at once
 // Screen coordinates are pixels with y up on the 720x1280 reference screen.
 #include <deque>
 #include <functional>
@@ -36,7 +38,8 @@ class DriverScript {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
 
-  // Parses and checks the whole script before anything runs; throws ScriptError.
+  // Parses and checks the whole script before anything runs; throws ScriptError. A "call"
+  // must name a registered class and one of its bound operations.
   static nlohmann::json load(const std::string& file);
   static void validate(const nlohmann::json& script);
 
@@ -71,7 +74,6 @@ class DriverScript {
   std::deque<Sample> samples_;
   std::deque<std::string> keysToPress_;
   std::vector<std::string> keysToRelease_;
-  glm::vec2 lastTouch_{0.0f};
 };
 
 }  // namespace kelvora

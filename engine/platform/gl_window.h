@@ -21,7 +21,7 @@ struct GlWindowOptions {
   // Use SDL's offscreen (EGL) video driver unless SDL_VIDEODRIVER names another one.
   bool offscreen = false;
   bool vsync = true;
-  const char* title = "Kelvora";
+  std::string title;  // the title bar's text
 };
 
 class GlWindow {

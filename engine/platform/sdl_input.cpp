@@ -79,6 +79,11 @@ bool SdlInput::handle(const SDL_Event& e, InputState& input) {
       if (e.motion.which != SDL_TOUCH_MOUSEID && source_ == Source::Mouse) touchMoved(p);
       return true;
     }
+    case SDL_MOUSEWHEEL: {
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input.addWheel({e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+      return true;
+    }
     case SDL_KEYDOWN:
       if (!e.key.repeat) input.pressKey(keyName(e.key.keysym.sym));
       return true;
@@ -100,13 +105,12 @@ void SdlInput::cancelPress() {
 
 void SdlInput::endFrame(InputState& input) {
   if (!touchQueue_.empty()) {
-    Touch t = touchQueue_.front();
+    const Touch t = touchQueue_.front();
     touchQueue_.pop_front();
-    t.deltaPosition = t.phase == TouchPhase::Began ? glm::vec2(0.0f) : t.position - lastReported_;
     lastReported_ = t.position;
-    input.addTouch(t);
+    input.feedFirstTouch(t.position, t.phase);
   } else if (source_ != Source::None) {
-    input.addTouch(Touch{0, lastReported_, {}, TouchPhase::Stationary});
+    input.feedFirstTouch(lastReported_, TouchPhase::Stationary);
   }
 
   if (!mouseQueue_.empty()) {

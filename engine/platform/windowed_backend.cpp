@@ -14,6 +14,7 @@ std::unique_ptr<WindowedBackend> WindowedBackend::open(Engine& engine, const Win
   o.width = options.width;
   o.height = options.height;
   o.fullscreen = options.fullscreen;
+  o.title = options.title;
   b->window_ = GlWindow::open(o, why);
   if (!b->window_) return nullptr;
   const std::string driver = b->window_->driver();

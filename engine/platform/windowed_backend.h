@@ -24,6 +24,7 @@ struct WindowedOptions {
   int width = 450;  // screen points
   int height = 800;
   bool fullscreen = false;
+  std::string title;  // the title bar's text
 };
 
 class WindowedBackend {

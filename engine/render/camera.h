@@ -29,6 +29,8 @@ class Camera : public Component {
   bool gradientSky = false;
   Color skyTop{0.0f, 0.0f, 0.0f, 1.0f};
   Color skyBelow{0.0f, 0.0f, 0.0f, 1.0f};
+  // Drawn only inside the UI elements that show it (CameraView), not in the 3D pass.
+  bool onlyInViews = false;
 
   glm::mat4 viewMatrix() const;
   glm::mat4 projectionMatrix(float aspect) const;

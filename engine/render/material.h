@@ -40,7 +40,7 @@ class Material {
   Color emission;  // "_EmissionColor"
   // Blended over what is behind (by color.a), drawn after every opaque object, far to near.
   bool transparent = false;
-  // Bent by the global "_Curvature" and "_Distance" like the rest of the world.
+  // Bent like the rest of the world by the game's bend (WorldShader).
   bool curved = true;
   // Shaded by the light; unlit surfaces show their colour as it is.
   bool lit = true;

@@ -1,7 +1,7 @@
 #pragma once
 // MeshRenderer: draws a mesh with a material at its object's world transform. Nothing else is
 // needed to show something:
-//   auto& r = obj.add<MeshRenderer>(Mesh::cube(), library.get("Track"));
+//   auto& r = obj.add<MeshRenderer>(Mesh::cube(), library.get("Ground"));
 // Hidden while `visible` is false, the component is disabled or the object is inactive.
 #include <memory>
 

@@ -13,6 +13,7 @@
 #include "engine/render/shader_globals.h"
 #include "engine/render/shader_sources.h"
 #include "engine/render/ui_renderer.h"
+#include "engine/render/world_shader.h"
 #include "engine/particles/particle_emitter.h"
 
 namespace kelvora {
@@ -32,8 +33,7 @@ int variantKey(const Material& m) {
 }
 
 // A source with the variant's switches after its #version line.
-std::string withFeatures(const char* source, int key) {
-  const std::string text(source);
+std::string withFeatures(const std::string& text, int key) {
   const size_t line = text.find('\n') + 1;
   const std::string defines = "#define PATTERN " + std::to_string(key & 7) + "\n#define LIT " +
                               std::to_string((key >> 3) & 1) + "\n#define GLOSS " + std::to_string((key >> 4) & 1) +
@@ -41,20 +41,26 @@ std::string withFeatures(const char* source, int key) {
   return text.substr(0, line) + defines + text.substr(line);
 }
 
+std::string bendOf(const Engine& engine) {
+  const WorldShader* world = engine.service<WorldShader>();
+  return world ? world->bend : std::string();
+}
+
 }  // namespace
 
 Renderer::Renderer(Engine& engine)
     : engine_(engine),
-      particles_("particles", shaders::kParticleVertex, shaders::kParticleFragment),
+      particles_("particles", shaders::particleVertex(bendOf(engine)).c_str(), shaders::kParticleFragment),
       bright_("bloom bright pass", shaders::kFullscreenVertex, shaders::kBrightFragment),
       blur_("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment),
       composite_("bloom composite", shaders::kFullscreenVertex, shaders::kCompositeFragment),
-      sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment) {
+      sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
+      worldVertex_(shaders::worldVertex(bendOf(engine))) {
   // Every feature builds now, so a shader fault shows here and not mid-game; each variant is
   // still made only when a material first needs it.
   for (int key : {0, 8 | 16 | 32 | 1, 8 | 2, 8 | 3, 4}) variant(key);
-  pu_ = {particles_.uniform("uView"), particles_.uniform("uProjection"), particles_.uniform("_Curvature"),
-         particles_.uniform("_Distance")};
+  pu_ = {particles_.uniform("uView"), particles_.uniform("uProjection")};
+  particleGlobals_ = GlobalUniforms(particles_.id());
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
@@ -69,6 +75,9 @@ Renderer::Renderer(Engine& engine)
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
   glBindVertexArray(0);
   ui_ = std::make_unique<UiRenderer>();
+  ui_->setViewDrawer([this](const Camera& camera, const Rect& area, const Rect& clip) {
+    drawCameraInto(camera, area, clip);
+  });
   engine_.addSystem(this);
 }
 
@@ -85,12 +94,13 @@ Renderer::WorldVariant& Renderer::variant(int key) {
   if (slot) return *slot;
   slot = std::make_unique<WorldVariant>();
   GlProgram& w = slot->program;
-  w = GlProgram("world", withFeatures(shaders::kWorldVertex, key).c_str(),
+  w = GlProgram("world", withFeatures(worldVertex_, key).c_str(),
                 withFeatures(shaders::kWorldFragment, key).c_str());
   slot->wu = {w.uniform("uModelView"), w.uniform("uNormalMatrix"), w.uniform("uProjection"), w.uniform("uCurved"),
-              w.uniform("_Curvature"), w.uniform("_Distance"),     w.uniform("uColor"),      w.uniform("uEmission"),
-              w.uniform("uEdgeGlow"),  w.uniform("uShininess"),    w.uniform("uLightDir"),
-              w.uniform("uLightColor"), w.uniform("uAmbient"),     w.uniform("uFogColor"),   w.uniform("uFogDistance")};
+              w.uniform("uColor"),     w.uniform("uEmission"),     w.uniform("uEdgeGlow"),   w.uniform("uShininess"),
+              w.uniform("uLightDir"),  w.uniform("uLightColor"),   w.uniform("uAmbient"),    w.uniform("uFogColor"),
+              w.uniform("uFogDistance")};
+  slot->globals = GlobalUniforms(w.id());
   slot->su = {w.uniform("uViewToWorld"), w.uniform("uGlow"),         w.uniform("uTopGlow"),
               w.uniform("uRim"),         w.uniform("uRimColor"),     w.uniform("uPatternColor"),
               w.uniform("uPatternScale"), w.uniform("uFogAmount")};
@@ -108,11 +118,7 @@ void Renderer::usePass(WorldVariant& v) {
   v.pass = passSerial_;
   const WorldUniforms& wu = v.wu;
   glUniformMatrix4fv(wu.projection, 1, GL_FALSE, glm::value_ptr(pass_.projection));
-  const ShaderGlobals* globals = engine_.service<ShaderGlobals>();
-  const glm::vec4 curvature = globals ? globals->getVector("_Curvature") : glm::vec4(0.0f);
-  const float distance = globals ? globals->getFloat("_Distance") : 0.0f;
-  glUniform4fv(wu.curvature, 1, glm::value_ptr(curvature));
-  glUniform1f(wu.distance, distance);
+  if (const ShaderGlobals* globals = engine_.service<ShaderGlobals>()) v.globals.upload(*globals);
   glUniform3fv(wu.lightDir, 1, glm::value_ptr(pass_.lightDir));
   glUniform3fv(wu.lightColor, 1, glm::value_ptr(lightColor_));
   glUniform3fv(wu.ambient, 1, glm::value_ptr(ambient_));
@@ -140,7 +146,7 @@ void Renderer::gather() {
       if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
         if (r->visible && r->mesh && r->material && !r->mesh->indices.empty()) renderers_.push_back(r);
       } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
-        cameras_.push_back(cam);
+        if (!cam->onlyInViews) cameras_.push_back(cam);
       } else if (auto* l = dynamic_cast<Light*>(c.get())) {
         if (!light) light = l;
       } else if (auto* e = dynamic_cast<ParticleEmitter*>(c.get())) {
@@ -226,6 +232,23 @@ void Renderer::drawFrame() {
   glViewport(0, 0, window.x, window.y);
   stats_.drawCalls += ui_->draw(engine_, viewport_);
   glBindVertexArray(0);
+}
+
+void Renderer::drawCameraInto(const Camera& camera, const Rect& area, const Rect& clip) {
+  const Rect shown = area.intersect(clip);
+  if (shown.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  const glm::ivec2 size = glm::max(glm::ivec2(static_cast<int>(std::lround(area.width())),
+                                               static_cast<int>(std::lround(area.height()))),
+                                   glm::ivec2(1));
+  glViewport(static_cast<int>(std::lround(area.min.x)), static_cast<int>(std::lround(area.min.y)), size.x, size.y);
+  const int x0 = static_cast<int>(std::floor(shown.min.x)), y0 = static_cast<int>(std::floor(shown.min.y));
+  const int x1 = static_cast<int>(std::ceil(shown.max.x)), y1 = static_cast<int>(std::ceil(shown.max.y));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, x1 - x0, y1 - y0);
+  drawCamera(camera, size);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
@@ -385,10 +408,7 @@ void Renderer::drawParticles(const glm::mat4& view, const glm::mat4& projection)
   particles_.use();
   glUniformMatrix4fv(pu_.view, 1, GL_FALSE, glm::value_ptr(view));
   glUniformMatrix4fv(pu_.projection, 1, GL_FALSE, glm::value_ptr(projection));
-  const ShaderGlobals* globals = engine_.service<ShaderGlobals>();
-  const glm::vec4 curvature = globals ? globals->getVector("_Curvature") : glm::vec4(0.0f);
-  glUniform4fv(pu_.curvature, 1, glm::value_ptr(curvature));
-  glUniform1f(pu_.distance, globals ? globals->getFloat("_Distance") : 0.0f);
+  if (const ShaderGlobals* globals = engine_.service<ShaderGlobals>()) particleGlobals_.upload(*globals);
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   const size_t bytes = particleVertices_.size() * sizeof(float);

@@ -6,10 +6,13 @@
 // The 720x1280 reference layout is fitted into the output and centred; the bars stay black.
 //
 // Constructing one needs a current GL context and registers it with the engine as a system;
-// the windowed backend and the screenshot runner own one. It reads the MaterialLibrary and
-// ShaderGlobals services (RenderServices) when present. Start reading at drawFrame.
+// the windowed backend and the screenshot runner own one. It reads the MaterialLibrary,
+// ShaderGlobals and WorldShader services (RenderServices) when present: the world shader's
+// bend is built into the world and particle programs, and every shader global is uploaded to
+// both by name each frame. Start reading at drawFrame.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +21,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/global_uniforms.h"
 #include "engine/render/gpu_mesh_cache.h"
 #include "engine/input/reference_viewport.h"
 
@@ -84,6 +88,8 @@ class Renderer : public EngineSystem {
   };
   void gather();
   void drawCamera(const Camera& camera, glm::ivec2 size);
+  // A camera shown by a CameraView: into `area`, clipped to `clip` (window pixels).
+  void drawCameraInto(const Camera& camera, const Rect& area, const Rect& clip);
   void drawItems(const std::vector<Item>& items);
   void applyMaterial(const Material& m);
   void drawParticles(const glm::mat4& view, const glm::mat4& projection);
@@ -98,9 +104,10 @@ class Renderer : public EngineSystem {
   RenderStats stats_;
 
   GlProgram particles_, bright_, blur_, composite_, sky_;
+  std::string worldVertex_;  // with the game's bend in place; the variants add their switches
   struct WorldUniforms {
-    GLint modelView, normalMatrix, projection, curved, curvature, distance, color, emission, edgeGlow,
-        shininess, lightDir, lightColor, ambient, fogColor, fogDistance;
+    GLint modelView, normalMatrix, projection, curved, color, emission, edgeGlow, shininess, lightDir,
+        lightColor, ambient, fogColor, fogDistance;
   };
   struct SurfaceUniforms {
     GLint viewToWorld, glow, topGlow, rim, rimColor, patternColor, patternScale, fogAmount;
@@ -111,6 +118,7 @@ class Renderer : public EngineSystem {
     GlProgram program;
     WorldUniforms wu{};
     SurfaceUniforms su{};
+    GlobalUniforms globals;
     uint64_t pass = 0;  // the camera pass whose values it holds
   };
   // What every world program of one camera pass shares.
@@ -126,8 +134,9 @@ class Renderer : public EngineSystem {
   PassValues pass_;
   uint64_t passSerial_ = 0;
   struct ParticleUniforms {
-    GLint view, projection, curvature, distance;
+    GLint view, projection;
   } pu_{};
+  GlobalUniforms particleGlobals_;
   GpuMeshCache meshes_;
   std::unique_ptr<UiRenderer> ui_;
   GLuint emptyVao_ = 0;

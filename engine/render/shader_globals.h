@@ -1,8 +1,10 @@
 #pragma once
 // ShaderGlobals: global shader parameters by name, a service (engine.service<ShaderGlobals>()).
-// Every world material reads them each frame; the curved world writes "_Curvature" (a vec4)
-// and "_Distance" (a float). Names can be turned into ids once (propertyId) so per-frame
-// writes skip the string lookup. The dump's "shaderGlobals" section lists every value set.
+// The game sets floats and vectors; the renderer hands each one, every frame, to the world and
+// particle shaders' uniform of the same name (GlobalUniforms), so shader code the game
+// supplies (WorldShader) reads them. Names can be turned into ids once (propertyId) so
+// per-frame writes skip the string lookup. The dump's "shaderGlobals" section lists every
+// value set.
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,7 +32,16 @@ class ShaderGlobals {
   float getFloat(std::string_view name, float fallback = 0.0f) const;
   bool has(std::string_view name) const;
 
-  // {"_Curvature": [x, y, z, w], "_Distance": f, ...}
+  // Calls f(id, value) for every parameter set, in id order; a float comes as (f, 0, 0, 0).
+  template <class F>
+  void forEachSet(F&& f) const {
+    for (size_t id = 0; id < values_.size(); ++id) {
+      if (const float* x = std::get_if<float>(&values_[id])) f(static_cast<int>(id), glm::vec4(*x, 0, 0, 0));
+      else if (const glm::vec4* v = std::get_if<glm::vec4>(&values_[id])) f(static_cast<int>(id), *v);
+    }
+  }
+
+  // {"name": [x, y, z, w] for a vector, "name": f for a float, ...}
   nlohmann::json dump() const;
 
  private:

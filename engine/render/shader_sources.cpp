@@ -2,18 +2,7 @@
 
 namespace kelvora::shaders {
 
-// The bend shared by the world and the particles. In view space, a vertex `d` units beyond
-// _Distance ahead of the camera moves sideways by (x + z) * d^2 and up by y * d^2, where
-// (x, y, z) is _Curvature. The curved world's phases drive z, so the track ahead swerves like
-// a road turning while the part under the camera stays straight. Zero curvature bends nothing.
-#define KELVORA_BEND                                                      \
-  "uniform vec4 _Curvature;\n"                                            \
-  "uniform float _Distance;\n"                                            \
-  "vec3 bend(vec3 viewPos) {\n"                                           \
-  "  float d = max(0.0, -viewPos.z - _Distance);\n"                       \
-  "  float d2 = d * d;\n"                                                 \
-  "  return viewPos + vec3((_Curvature.x + _Curvature.z) * d2, _Curvature.y * d2, 0.0);\n" \
-  "}\n"
+namespace {
 
 // The world's program is built in variants, one per combination of the features a material
 // uses (a software rasteriser runs every branch of a shader for every pixel, taken or not):
@@ -25,8 +14,9 @@ namespace kelvora::shaders {
 //
 // Per vertex: the bend, the fog, how much a surface faces up and where it lies in its pattern
 // (all linear across a face, so interpolating them is exact there); per pixel only the light,
-// the pattern's lines and the outline.
-const char* const kWorldVertex = R"(#version 330 core
+// the pattern's lines and the outline. The vertex shader comes in two halves, up to the bend
+// and from it on.
+const char* const kWorldVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -44,7 +34,8 @@ out vec2 vUv;
 out vec2 vPattern;  // the pattern's coordinates, in repeats
 out float vUp;      // 1 on faces pointing up, 0 on the sides
 out float vFog;
-)" KELVORA_BEND R"(
+)";
+const char* const kWorldVertexMain = R"(
 void main() {
   vec3 viewPos = (uModelView * vec4(aPosition, 1.0)).xyz;
   vec3 normal = uNormalMatrix * aNormal;
@@ -70,6 +61,8 @@ void main() {
   gl_Position = uProjection * vec4(viewPos, 1.0);
 }
 )";
+
+}  // namespace
 
 const char* const kWorldFragment = R"(#version 330 core
 in vec3 vViewPos;
@@ -152,7 +145,9 @@ void main() {
 }
 )";
 
-const char* const kParticleVertex = R"(#version 330 core
+namespace {
+
+const char* const kParticleVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;  // world, the quad's corner already expanded
 layout(location = 1) in vec2 aCorner;    // -1..1 across the quad
 layout(location = 2) in vec4 aColor;
@@ -160,7 +155,8 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 out vec2 vCorner;
 out vec4 vColor;
-)" KELVORA_BEND R"(
+)";
+const char* const kParticleVertexMain = R"(
 void main() {
   vec3 viewPos = bend((uView * vec4(aPosition, 1.0)).xyz);
   vCorner = aCorner;
@@ -168,6 +164,18 @@ void main() {
   gl_Position = uProjection * vec4(viewPos, 1.0);
 }
 )";
+
+}  // namespace
+
+const char* const kNoBend = "vec3 bend(vec3 viewPos) { return viewPos; }\n";
+
+std::string worldVertex(std::string_view bend) {
+  return std::string(kWorldVertexHead) + std::string(bend.empty() ? kNoBend : bend) + kWorldVertexMain;
+}
+
+std::string particleVertex(std::string_view bend) {
+  return std::string(kParticleVertexHead) + std::string(bend.empty() ? kNoBend : bend) + kParticleVertexMain;
+}
 
 const char* const kParticleFragment = R"(#version 330 core
 in vec2 vCorner;
@@ -263,101 +271,6 @@ void main() {
   if (uStrength > 0.0) c += texture(uBloom, vUv).rgb * uStrength;  // unbloomed: its image is stale
   c = c / (1.0 + max(c - 1.0, 0.0));  // soft shoulder above 1 instead of a hard clip
   fragColor = vec4(c, 1.0);
-}
-)";
-
-const char* const kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;  // window pixels, y up
-layout(location = 1) in vec2 aLocal;     // 0..1 across the element's rect (or atlas uv for text)
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aShape;     // kind, fill method, fill amount, fill origin
-layout(location = 4) in vec3 aExtra;     // rect width, rect height (window pixels), clockwise
-uniform vec2 uWindowSize;
-out vec2 vLocal;
-out vec4 vColor;
-flat out vec4 vShape;
-flat out vec3 vExtra;
-void main() {
-  vLocal = aLocal;
-  vColor = aColor;
-  vShape = aShape;
-  vExtra = aExtra;
-  gl_Position = vec4(aPosition / uWindowSize * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// Shape kinds: 0 box, 1 rounded, 2 circle, 3 ring, 4 star, 5 diamond, 9 text glyph.
-// Fill methods: 0 horizontal, 1 vertical, 2 radial; origins as Image documents them.
-const char* const kUiFragment = R"(#version 330 core
-in vec2 vLocal;
-in vec4 vColor;
-flat in vec4 vShape;
-flat in vec3 vExtra;
-uniform sampler2D uFont;
-out vec4 fragColor;
-const float PI = 3.14159265;
-
-float sdStar(vec2 p, float r, float inner) {
-  // Five points, the first straight up.
-  float an = PI / 5.0;
-  float a = atan(p.x, p.y);
-  float bn = mod(a, 2.0 * an) - an;
-  vec2 q = length(p) * vec2(cos(bn), abs(sin(bn)));
-  vec2 tip = vec2(r, 0.0);
-  vec2 valley = inner * r * vec2(cos(an), sin(an));
-  vec2 e = valley - tip;
-  vec2 w = q - tip;
-  float h = clamp(dot(w, e) / dot(e, e), 0.0, 1.0);
-  float d = length(w - e * h);
-  return (e.x * w.y - e.y * w.x) > 0.0 ? -d : d;
-}
-
-bool filled(vec2 p) {
-  int method = int(vShape.y + 0.5);
-  float amount = vShape.z;
-  int origin = int(vShape.w + 0.5);
-  if (amount >= 1.0) return true;
-  if (amount <= 0.0) return false;
-  if (method == 0) return origin == 1 ? p.x >= 1.0 - amount : p.x <= amount;
-  if (method == 1) return origin == 1 ? p.y >= 1.0 - amount : p.y <= amount;
-  // Radial: the angle from the origin's direction, clockwise unless told otherwise.
-  vec2 d = p - 0.5;
-  float start = origin == 0 ? -0.5 * PI : origin == 1 ? 0.0 : origin == 2 ? 0.5 * PI : PI;
-  float a = atan(d.y, d.x) - start;
-  if (vExtra.z > 0.5) a = -a;
-  a = mod(a, 2.0 * PI);
-  return a <= amount * 2.0 * PI;
-}
-
-void main() {
-  int kind = int(vShape.x + 0.5);
-  if (kind == 9) {
-    float coverage = texture(uFont, vLocal).r;
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
-    return;
-  }
-  if (!filled(vLocal)) discard;
-  vec2 size = vExtra.xy;
-  vec2 px = (vLocal - 0.5) * size;  // pixels from the centre
-  float halfSize = 0.5 * min(size.x, size.y);
-  float d = -1.0;  // signed distance in pixels, negative inside
-  if (kind == 1) {
-    float r = min(halfSize, 18.0);
-    vec2 q = abs(px) - (0.5 * size - r);
-    d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-  } else if (kind == 2) {
-    d = length(px) - halfSize;
-  } else if (kind == 3) {
-    d = abs(length(px) - halfSize * 0.82) - halfSize * 0.16;
-  } else if (kind == 4) {
-    d = sdStar(px, halfSize, 0.45);
-  } else if (kind == 5) {
-    vec2 q = abs(px) / (0.5 * size);
-    d = (q.x + q.y - 1.0) * halfSize * 0.7071;
-  }
-  float alpha = kind == 0 ? 1.0 : clamp(0.5 - d, 0.0, 1.0);
-  if (alpha <= 0.0) discard;
-  fragColor = vec4(vColor.rgb, vColor.a * alpha);
 }
 )";
 

@@ -1,5 +1,6 @@
 #include "engine/tween/tween_animation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 
 namespace kelvora {
 
@@ -17,8 +19,29 @@ std::string_view TweenAnimation::presetName(Preset p) {
     case Preset::SlideIn: return "SlideIn";
     case Preset::Fade: return "Fade";
     case Preset::Spin: return "Spin";
+    case Preset::PanelIn: return "PanelIn";
+    case Preset::Toast: return "Toast";
+    case Preset::Flash: return "Flash";
+    case Preset::Burst: return "Burst";
   }
   return "?";
+}
+
+double TweenAnimation::defaultDuration(Preset p) {
+  switch (p) {
+    case Preset::PanelIn: return 0.25;
+    case Preset::Toast: return kToastIn + 1.5 + kToastOut;
+    case Preset::Flash: return 0.75;
+    case Preset::Burst: return 0.5;
+    default: return 0.35;
+  }
+}
+
+TweenAnimation& TweenAnimation::setPreset(Preset p) {
+  preset = p;
+  duration = defaultDuration(p);
+  if (played_) restart();  // it woke with the old preset
+  return *this;
 }
 
 void TweenAnimation::captureRest() {
@@ -60,6 +83,10 @@ void TweenAnimation::restart() {
       def.ease = Ease::Linear;
       def.loopType = LoopType::Incremental;
       break;
+    case Preset::PanelIn: def.ease = Ease::OutCubic; break;
+    case Preset::Toast: def.ease = Ease::Linear; break;  // shaped in apply()
+    case Preset::Flash: def.ease = Ease::Linear; break;  // shaped in apply()
+    case Preset::Burst: def.ease = Ease::OutQuad; break;
   }
   head_.reset(def);
   played_ = true;
@@ -100,10 +127,46 @@ void TweenAnimation::apply() {
     case Preset::Spin:
       o.setLocalRotation(restRotation_ * glm::angleAxis(glm::radians(spinDegrees * head_.amount()), glm::vec3(0, 0, 1)));
       break;
+    case Preset::PanelIn:
+      o.setLocalScale(restScale_ * (0.9f + 0.1f * p));
+      alpha_ = p;
+      writeAlpha();
+      break;
+    case Preset::Toast: {
+      // Seconds into the toast; the ends keep their lengths whatever the duration.
+      const double t = p * duration;
+      const double in = std::min(kToastIn, duration), out = std::min(kToastOut, duration - in);
+      const float arrive = in > 0 ? ease(Ease::OutCubic, static_cast<float>(t / in)) : 1.0f;
+      o.setLocalPosition(restPosition_ + slideOffset * (1 - arrive));
+      const double leaveAt = duration - out;
+      alpha_ = t < leaveAt ? arrive : out > 0 ? 1.0f - static_cast<float>((t - leaveAt) / out) : 0.0f;
+      writeAlpha();
+      break;
+    }
+    case Preset::Flash: {
+      // Seconds into the flash; the pop and the fade keep their lengths whatever the duration.
+      const double t = p * duration;
+      const double in = std::min(kFlashIn, duration), fadeAt = std::min(kFlashFadeAt, duration);
+      const float grow = in > 0 ? ease(Ease::OutBack, static_cast<float>(std::min(1.0, t / in))) : 1.0f;
+      o.setLocalScale(restScale_ * (0.5f + 0.5f * grow));
+      const double fade = duration - fadeAt;
+      alpha_ = t < fadeAt ? 1.0f : fade > 0 ? std::max(0.0f, 1.0f - static_cast<float>((t - fadeAt) / fade)) : 0.0f;
+      writeAlpha();
+      break;
+    }
+    case Preset::Burst:
+      o.setLocalScale(restScale_ * (0.4f + 1.2f * p));
+      alpha_ = 1 - p;
+      writeAlpha();
+      break;
   }
 }
 
 void TweenAnimation::writeAlpha() {
+  if (UiRect* rect = object().get<UiRect>()) {
+    rect->alpha = alpha_;
+    return;
+  }
   captureFaded();
   for (const Faded& f : faded_) {
     Object* o = f.object.get();

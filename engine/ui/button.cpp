@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
 #include "engine/core/operations.h"
 
 namespace kelvora {
 
 void Button::addAction(Component& target, std::string operation, std::optional<int> arg) {
+  Operations::check(target.className(), operation, [this] { return "button " + object().path(); });
   actions_.push_back({ObjectRef(&target.object()), target.id(), std::move(operation), arg});
 }
 
@@ -27,9 +27,8 @@ void Button::click() {
     for (auto& c : o->components())
       if (c->id() == a.componentId && !c->isDestroyed()) target = c.get();
     if (!target) continue;
-    if (!Operations::invoke(*target, a.operation, a.arg))
-      Log::error("button " + object().path() + ": " + std::string(target->className()) + " has no operation " +
-                 a.operation);
+    // A name without a target was reported when it was bound.
+    if (const BoundOperation* op = Operations::find(target->className(), a.operation)) op->call(*target, a.arg);
   }
   for (const auto& l : listeners) l();
 }

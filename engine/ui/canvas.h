@@ -6,7 +6,7 @@
 // takes pointer presses first.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/ui/rect.h"
+#include "engine/core/rect.h"
 
 namespace kelvora {
 

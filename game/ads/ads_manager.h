@@ -10,7 +10,8 @@
 // from DeviceServices. Without a network service its requests do nothing. Every network
 // notification arrives on the main loop; each handler checks that this mediator still lives.
 //
-// Callers reach the mediator through Instance(engine), or by class name ("AdsManager.Op").
+// Callers reach the mediator through Instance(engine) and call it typed; scene data and the
+// driver reach it by name ("AdsManager.Op").
 #include <memory>
 #include <string>
 
@@ -102,6 +103,9 @@ class AdsManager : public Component,
   void onDestroy() override;
 
   static void bindOperations(Bindings<AdsManager>& b);
+  // Checks every target of the reward table as bound (Operations::check); the game runs it
+  // once at start-up, after registering its classes.
+  static void CheckRewardTargets();
 
  private:
   CorvexNetwork* corvex() const;

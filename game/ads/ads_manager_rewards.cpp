@@ -1,8 +1,10 @@
 // AdsManager, rewarded videos: the six entry points, the completion notifications and the
 // payout. Each entry point records which reward the next completed video pays; GiveReward pays
 // it through the feature's own component, found by class name in the loaded scenes, and then
-// closes payouts for 0.3 s of game time so one completion cannot pay twice.
+// closes payouts for 0.3 s of game time so one completion cannot pay twice. The table's names
+// are checked at start-up (CheckRewardTargets).
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/engine.h"
@@ -36,6 +38,11 @@ constexpr int kVideoDiamonds = 15;      // reward 1
 constexpr double kRewardLockSeconds = 0.3;  // game time
 
 }  // namespace
+
+void AdsManager::CheckRewardTargets() {
+  for (const RewardTarget& t : kRewardTargets)
+    Operations::check(t.className, t.operation, [&t] { return "reward " + std::to_string(t.number); });
+}
 
 void AdsManager::WatchVideoToGetCoinsOnMain() {
   reward_number = 1;
@@ -78,7 +85,7 @@ void AdsManager::GiveReward() {
   reward_ready = false;
   PrefsStore* prefs = engine().service<PrefsStore>();
   if (reward_number == 1) {
-    if (prefs) prefs->setInt(keys::InGameDiamonds, prefs->getInt(keys::InGameDiamonds) + kVideoDiamonds);
+    if (prefs) prefs->addInt(keys::InGameDiamonds, kVideoDiamonds);
   } else {
     for (const RewardTarget& t : kRewardTargets) {
       if (t.number != reward_number) continue;

@@ -150,13 +150,4 @@ Sequence AudioManager::unmute() {
   if (UIBtn) UIBtn->setMuted(false);
 }
 
-void soundcontroller::onFirstFrame() {
-  PrefsStore* prefs = engine().service<PrefsStore>();
-  if (!prefs) return;
-  if (!prefs->hasKey(keys::InGameDiamonds)) prefs->setInt(keys::InGameDiamonds, 0);
-  if (prefs->hasKey(keys::soundmute12345) && prefs->getInt(keys::soundmute12345) == 1 && AudioManager::instance &&
-      AudioManager::instance->UIBtn)
-    AudioManager::instance->UIBtn->setMuted(true);
-}
-
 }  // namespace kelvora

@@ -81,12 +81,4 @@ class AudioManager : public Component {
   void holdSong(AudioSource& source, int index);
 };
 
-// soundcontroller: applies the stored sound-switch flag to the click source when its scene starts.
-class soundcontroller : public Component {
-  KELVORA_COMPONENT(soundcontroller)
-
- public:
-  void onFirstFrame() override;
-};
-
 }  // namespace kelvora

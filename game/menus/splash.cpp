@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/menus/events.h"
+#include "game/menus/level_numbering.h"
 #include "game/state/keys.h"
 #include "game/state/scene_calls.h"
 
@@ -35,12 +36,20 @@ Sequence Splash::timerT() {
     co_return;
   }
   startSequence(timerT(), "timerT");
-  if (!Events::lvlcheck && time > 0 && time < 1) async = engine().scenes().loadInBackground(1);
-  if (Events::lvlcheck && time > 24 && time < 25)
-    async = engine().scenes().loadInBackground(prefsOf(engine()).getInt(keys::Level_Select));
+  if (!Events::lvlcheck && time > 0 && time < 1) async = engine().scenes().loadInBackground(levels::kMainMenuScene);
+  if (Events::lvlcheck && time > 24 && time < 25) async = engine().scenes().loadInBackground(levelSelectScene());
 }
 
-void Splash::Loading() { engine().scenes().load(1); }
+// The stored "Level_Select" when it names a level scene; otherwise the main menu, since any
+// other scene (the loading scene itself, with a missing key) would never be left.
+int Splash::levelSelectScene() const {
+  const int index = prefsOf(engine()).getInt(keys::Level_Select);
+  const auto& list = engine().scenes().buildList();
+  if (index >= 0 && static_cast<size_t>(index) < list.size() && levels::levelOfScene(list[index].name) != 0) return index;
+  return levels::kMainMenuScene;
+}
+
+void Splash::Loading() { engine().scenes().load(levels::kMainMenuScene); }
 
 void Splash::LoadLevel() {}
 

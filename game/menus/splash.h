@@ -1,7 +1,8 @@
 #pragma once
 // Splash: the loading screen. A bar and a percentage count from 0 to 100 (half a percent a
 // frame) while the next scene loads in the background: the main menu, or the level chosen on a
-// result screen once a level was chosen there. The next scene takes over at 100.
+// result screen once a level was chosen there (the main menu when the stored choice names no
+// level scene). The next scene takes over at 100.
 #include <memory>
 
 #include "engine/core/component.h"
@@ -29,6 +30,7 @@ class Splash : public Component {
 
  private:
   Sequence timerT();
+  int levelSelectScene() const;
   float time = 0;  // percent
   std::shared_ptr<BackgroundLoad> async;
 };

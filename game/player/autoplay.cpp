@@ -1,23 +1,25 @@
 #include "game/player/autoplay.h"
 
-// How a finger steers (PlayerMovement): in each physics step whose first touch is Moved with
+// How a finger steers (player_movement.h): in each physics step whose first touch is Moved with
 // a horizontal movement dx ≠ 0 pixels, the runner at x goes the fraction
-//   f = TestingSpeed × dt × 0.14          (dt = 0.02 s, about 0.08 at the starting speed)
-// of the way toward T = x ± (|dx| + 0.5), clamped to ±mapWidth (W). So one step can move it to
-// anywhere in [x − f (W + x), x + f (W − x)] except the gap of ±0.5 f around x, and a
-// movement of m needs |dx| = |m| / f − 0.5 pixels, measured from the last Moved sample the
-// runner saw (PlayerMovement::initTouch).
+//   f = steeringRate(TestingSpeed, dt)    (dt = 0.02 s, about 0.08 at the starting speed)
+// of the way toward steeringTarget: x ± (|dx| + the dead pixels), clamped to ±mapWidth (W). So
+// one step can move it to anywhere in [x − f (W + x), x + f (W − x)] except the gap of
+// ± f × kSteeringDeadPixels around x, and a movement of m needs steeringPixelsFor(m, f) pixels,
+// measured from the last Moved sample the runner saw (PlayerMovement::initTouch).
 //
 // The planner looks kHorizon physics steps ahead, at the runner's z after each step, and
 // gives every step a band of allowed x: the whole track, minus each hurdle or fall volume the
-// runner's capsule would touch there, narrowed to the middle of a hit strip where it goes for
-// a cube (touching the "Missed" strips beside it would count a miss as well). A backward pass
+// runner's capsule would touch there, narrowed to the middle of a cube's hit volume where it
+// goes for the cube (the "Combo_1" volume is the cube's own box: the capsule meets it within
+// its half-width plus the runner's radius of the cube's centre; the planner keeps the runner's
+// centre over the cube, so a pass always breaks it squarely). A backward pass
 // turns the bands into the set of x from which every later band can still be reached
 // (intervals, as the reachable set of an interval is an interval). Cubes are taken in order
 // along the track and kept only while the whole tube stays reachable, so a cube never costs a
 // fall, and where two cubes cannot both be reached the earlier one wins. Each frame the runner
-// then moves as far toward the middle of the next cube's strip as the first step of the tube
-// allows (toward its end nearest the cube after, when there is one).
+// then moves as far toward the middle of the next cube as the first step of the tube
+// allows (toward its side nearest the cube after, when there is one).
 #include <algorithm>
 #include <cmath>
 
@@ -37,7 +39,7 @@ constexpr int kHorizon = 64;          // physics steps looked ahead
 constexpr int kMaxHits = 24;          // cubes considered at once
 constexpr float kBlockMargin = 0.12f; // world units kept clear of hurdles and edges
 constexpr float kBlockZMargin = 0.1f; // world units added to a block's reach along z
-constexpr float kHitMargin = 0.02f;   // world units kept inside a hit strip's clean middle
+constexpr float kHitMargin = 0.05f;   // world units kept inside a hit volume's own width
 constexpr float kSlack = 0.004f;      // world units a plan may fall short by (rounding)
 constexpr float kWander = 180;        // pixels from home before a resting finger is lifted
 
@@ -51,7 +53,7 @@ struct Hit {
   uint64_t id;
   float z;          // where along the track, for ordering
   Band x;           // the clean middle
-  int first, last;  // steps in which the capsule meets the strip
+  int first, last;  // steps in which the capsule meets the hit volume
 };
 
 // The world box of a collider, in x and z.
@@ -113,13 +115,13 @@ class Tube {
 };
 
 // The move toward `aim` that the first step allows: within reach of `tube` and inside `next`.
-// Moves below half the runner's real rate `f` cannot be made: hold instead when that is safe,
+// Moves below f × kSteeringDeadPixels cannot be made: hold instead when that is safe,
 // or take the least possible move.
 float moveToward(const Tube& tube, float x0, float f, const Band& next, float aim) {
   const Band now = tube.reach(x0);
   const float target = std::clamp(aim, std::max(now.lo, next.lo), std::min(now.hi, next.hi));
   float move = target - x0;
-  const float least = 0.5f * f;
+  const float least = kSteeringDeadPixels * f;
   if (std::abs(move) < least) {
     const bool inside = x0 >= next.lo && x0 <= next.hi;
     if (inside && std::abs(move) < 0.5f * least) return 0;
@@ -164,12 +166,7 @@ PlayerMovement* Autoplay::runner() {
 }
 
 void Autoplay::send(TouchPhase phase, glm::vec2 position) {
-  Touch t;
-  t.fingerId = 0;
-  t.position = position;
-  t.deltaPosition = phase == TouchPhase::Began ? glm::vec2(0.0f) : position - finger_;
-  t.phase = phase;
-  engine_.input().addTouch(t);
+  engine_.input().feedFirstTouch(position, phase);  // refused when a real finger has the frame
   finger_ = position;
 }
 
@@ -179,12 +176,12 @@ void Autoplay::lift() {
   fingerDown_ = false;
 }
 
-bool Autoplay::goesFor(uint64_t stripId) {
+bool Autoplay::goesFor(uint64_t volumeId) {
   if (skill_ >= 1) return true;
   for (const Decision& d : decisions_)
-    if (d.id == stripId) return d.wanted;
+    if (d.id == volumeId) return d.wanted;
   const bool wanted = engine_.random().value() < skill_;
-  decisions_[nextDecision_] = {stripId, wanted};
+  decisions_[nextDecision_] = {volumeId, wanted};
   nextDecision_ = (nextDecision_ + 1) % decisions_.size();
   return wanted;
 }
@@ -227,8 +224,8 @@ void Autoplay::afterInput(Engine&) {
     else send(TouchPhase::Stationary, finger_);
     return;
   }
-  const float f = std::clamp(PlayerMovement::TestingSpeed * static_cast<float>(Time::kFixedStep) * 0.14f, 1e-4f, 1.0f);
-  const float pixels = std::max(std::abs(move) / f - 0.5f, 0.01f);
+  const float f = std::clamp(steeringRate(PlayerMovement::TestingSpeed, static_cast<float>(Time::kFixedStep)), 1e-4f, 1.0f);
+  const float pixels = std::max(steeringPixelsFor(move, f), 0.01f);
   // PlayerMovement measures from the last Moved sample it saw; moving right is a finger moving right.
   const float x = pm->initTouch.position.x + (move > 0 ? pixels : -pixels);
   send(TouchPhase::Moved, {x, finger_.y});
@@ -241,7 +238,7 @@ float Autoplay::plan(const PlayerMovement& pm) {
   const float w = pm.mapWidth;
   const float dt = static_cast<float>(Time::kFixedStep);
   const float step = std::max(pm.speed, PlayerMovement::TestingSpeed) * dt;  // forward per physics step
-  const float fullRate = PlayerMovement::TestingSpeed * dt * 0.14f;
+  const float fullRate = steeringRate(PlayerMovement::TestingSpeed, dt);
   if (step <= 0 || fullRate <= 0) return 0;
   const Tube tube(x0, fullRate, w);
   auto towards = [&](const Tube& t, const Band& next, float aim) { return moveToward(t, x0, fullRate, next, aim); };
@@ -274,7 +271,7 @@ float Autoplay::plan(const PlayerMovement& pm) {
       return;
     }
     if (hitCount == kMaxHits || !goesFor(o.id())) return;
-    Band clean{b.x0 + radius + kHitMargin, b.x1 - radius - kHitMargin};
+    Band clean{b.x0 + kHitMargin, b.x1 - kHitMargin};
     if (clean.empty()) clean = {(b.x0 + b.x1) / 2, (b.x0 + b.x1) / 2};
     hits[hitCount++] = {o.id(), b.z0, clean, first, last};
   });
@@ -305,7 +302,7 @@ float Autoplay::plan(const PlayerMovement& pm) {
     if (!tube.solve(trial, trialTube)) continue;
     allowed = trial;
     tubeNow = trialTube;
-    // Aim for the middle of the next cube's strip, or for the end of it nearest the cube after.
+    // Aim for the middle of the next cube, or for the side of it nearest the cube after.
     if (aimed < 2) aims[aimed++] = hits[h].x;
   }
   if (aimed == 1) aim = (aims[0].lo + aims[0].hi) / 2;

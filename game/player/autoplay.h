@@ -4,7 +4,7 @@
 // to the InputState, so SwipeManager and PlayerMovement read it like any finger.
 //  - Before the run (and after a revival) it taps: Began, then Ended in the next frame.
 //  - While the run is on the finger stays down; Moved samples steer the runner toward the
-//    "Combo_1" strip in front of each cube it goes for, never into a "Stop" hurdle and never
+//    "Combo_1" volume of each cube it goes for, never into a "Stop" hurdle and never
 //    over the edge of a narrow stretch ("FallingSide" / "FallingSideRight"). Stationary holds.
 //  - After a fall, at the end of the level or after game over it lifts the finger and waits.
 // The track is read every frame from the tagged trigger volumes ahead of the runner (the world
@@ -14,8 +14,9 @@
 // `skill` (0..1) is the chance of going for each cube; the draws come from the engine's Random,
 // so a seeded run replays. At skill 1 nothing is drawn. Hurdles and edges are always avoided.
 //
-// The system only reads game state; a script's own touches (added before it) take precedence
-// as the first touch. Start reading at afterInput.
+// The system only reads game state. It feeds the first touch last of all producers (see
+// input_state.h), so a script's or a real finger's sample in the same frame wins. Start reading
+// at afterInput.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,7 @@ class Autoplay : public EngineSystem {
 
   float skill() const { return skill_; }
 
+  int order() const override { return kAutoplayFingerOrder; }
   void afterInput(Engine& engine) override;
   void sceneLoaded(Engine& engine) override;
 
@@ -53,8 +55,8 @@ class Autoplay : public EngineSystem {
   void lift();
   // The runner's sideways move (world units) for the coming physics step; 0 holds still.
   float plan(const PlayerMovement& runner);
-  // Whether to go for the cube whose "Combo_1" strip has this object id (drawn once).
-  bool goesFor(uint64_t stripId);
+  // Whether to go for the cube whose "Combo_1" volume has this object id (drawn once).
+  bool goesFor(uint64_t volumeId);
 
   Engine& engine_;
   float skill_;

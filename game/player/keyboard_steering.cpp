@@ -13,40 +13,30 @@ void KeyboardSteering::afterInput(Engine& engine) {
     finger_ = Finger::Up;  // a real finger or the mouse takes over
     return;
   }
-  Touch t;
-  t.position = position_;
   if (finger_ == Finger::Tapped) {
-    t.phase = TouchPhase::Ended;
-    in.addTouch(t);
+    in.feedFirstTouch(position_, TouchPhase::Ended);
     finger_ = Finger::Up;
     return;
   }
   if (finger_ == Finger::Up) {
     if (direction != 0) {
-      position_ = {360.0f, 400.0f};
-      t.position = position_;
-      t.phase = TouchPhase::Began;
-      in.addTouch(t);
+      position_ = kHome;
+      in.feedFirstTouch(position_, TouchPhase::Began);
       finger_ = Finger::Down;
     } else if (in.keyWentDown("space")) {
-      t.phase = TouchPhase::Began;
-      in.addTouch(t);
+      in.feedFirstTouch(position_, TouchPhase::Began);
       finger_ = Finger::Tapped;
     }
     return;
   }
   // Down: move while a direction is held, lift when none is.
   if (direction == 0) {
-    t.phase = TouchPhase::Ended;
-    in.addTouch(t);
+    in.feedFirstTouch(position_, TouchPhase::Ended);
     finger_ = Finger::Up;
     return;
   }
   position_.x += direction * kPixelsPerFrame;
-  t.deltaPosition = {direction * kPixelsPerFrame, 0.0f};
-  t.position = position_;
-  t.phase = TouchPhase::Moved;
-  in.addTouch(t);
+  in.feedFirstTouch(position_, TouchPhase::Moved);
 }
 
 }  // namespace kelvora

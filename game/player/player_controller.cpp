@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/text.h"
+#include "game/ads/ads_manager.h"
 #include "game/audio/audio_manager.h"
 #include "game/menus/events.h"
 #include "game/player/explosion.h"
@@ -15,6 +16,7 @@
 #include "game/run/revive.h"
 #include "game/run/tile_manager.h"
 #include "game/state/keys.h"
+#include "game/state/run_state.h"
 #include "game/state/scene_calls.h"
 
 namespace kelvora {
@@ -36,13 +38,11 @@ Animator* PlayerController::chosen() const {
 }
 
 void PlayerController::onCreate() {
-  TileManager::timeFinished = false;
-  GameisEnded = false;
+  resetRunState(ResetPoint::PlayerCreated);
   CharacterNo = prefsOf(engine()).getInt(keys::SelectedPlayer);
   setShown(MissedSprite, false);
   setShown(PerfectSprite, false);
   if (comboText) setShown(&comboText->object(), false);
-  HitCounter = MissedCounter = MaxCombo = _Score = 0;
 }
 
 void PlayerController::onFirstFrame() {
@@ -133,7 +133,7 @@ void PlayerController::cubeBroken(Object& cube) {
   _Score += 5;
   if (_ScoreText) _ScoreText->text = std::to_string(_Score);
   PrefsStore& prefs = prefsOf(engine());
-  if (prefs.getInt(keys::HighScore) < _Score) prefs.setInt(keys::HighScore, _Score);
+  if (prefs.getInt(highScoreKey) < _Score) prefs.setInt(highScoreKey, _Score);
   if (explode) explode->explode();
 }
 
@@ -226,8 +226,8 @@ void PlayerController::OnNothanksButton() { startSequence(ShowInterStitial(), "S
 
 Sequence PlayerController::ShowInterStitial() {
   co_await waitSeconds(0.3);
-  if (Component* level = engine().findFirstByClass("TileManager")) Operations::invoke(*level, "NotRevived");
-  callAdMediator(engine(), "ShowPriorityInterstitial");
+  if (TileManager* level = engine().findFirst<TileManager>()) level->NotRevived();
+  if (AdsManager* ads = AdsManager::Instance(engine())) ads->ShowPriorityInterstitial();
 }
 
 }  // namespace kelvora

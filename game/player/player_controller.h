@@ -4,11 +4,13 @@
 // hits and misses build and break the combo, cubes score and burst through the slicer, kick and
 // punch cues play moves with a beat, and edges and hurdles turn into a fall.
 // Start reading at onTriggerEntered.
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/operations.h"
+#include "game/state/keys.h"
 
 namespace kelvora {
 
@@ -21,7 +23,7 @@ class PlayerController : public Component {
   KELVORA_COMPONENT(PlayerController)
 
  public:
-  // --- run state (process-wide) ---
+  // --- run state (process-wide; listed once in game/state/run_state.cpp) ---
   static inline bool GameisEnded = false;  // the runner fell: no forward motion, no steering
   static inline bool thisisENd = false;    // the run's diamonds are still to be paid
   static inline int HitCounter = 0;
@@ -46,6 +48,7 @@ class PlayerController : public Component {
   Text* _ScoreText = nullptr;
   Explosion* explode = nullptr;
   bool vibrate_Ready = true;
+  std::string highScoreKey = std::string(keys::HighScore);  // a player's own song keeps its own
 
   // Ahead of the level controller, so the frame in which a revival is granted clears the fall.
   int runOrder() const override { return -10; }

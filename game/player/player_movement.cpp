@@ -87,13 +87,12 @@ void PlayerMovement::steer(float dt) {
   const float dx = initTouch.position.x - t.position.x;  // pixels; positive when the finger moved left
   const glm::vec3 lp = object().localPosition();
   if (dx != 0) {
-    positionX = dx > 0 ? lp.x - (dx + 0.5f) : lp.x + (0.5f - dx);
-    positionX = std::clamp(positionX, -mapWidth, mapWidth);
+    positionX = steeringTarget(lp.x, dx, mapWidth);
     newPosP = {positionX, positionY, object().position().z};
   } else {
     newPosP = lp;
   }
-  object().setLocalPosition(slerpVector(lp, newPosP, TestingSpeed * dt * 0.14f));
+  object().setLocalPosition(slerpVector(lp, newPosP, steeringRate(TestingSpeed, dt)));
   initTouch = t;
 }
 

@@ -15,6 +15,8 @@ void SwipeManager::Reset() {
 void SwipeManager::onFrame() {
   tap = swipeLeft = swipeRight = swipeUp = swipeDown = false;
   const InputState& in = engine().input();
+  // A press on a button (pause, ...) belongs to the interface, not to the run.
+  if (in.pointerOverUi()) return;
 
   if (in.mouseWentDown()) {
     tap = true;

@@ -13,7 +13,7 @@ class SwipeManager : public Component {
   KELVORA_COMPONENT(SwipeManager)
 
  public:
-  // --- input pulses (process-wide), each true for at most one frame ---
+  // --- input pulses (process-wide; in game/state/run_state.cpp), each true for one frame at most ---
   static inline bool tap = false;
   static inline bool swipeLeft = false;
   static inline bool swipeRight = false;

@@ -8,6 +8,7 @@
 #include "game/run/revive.h"
 #include "game/run/tile_manager.h"
 #include "game/state/keys.h"
+#include "game/state/run_state.h"
 #include "game/state/scene_calls.h"
 
 namespace kelvora {
@@ -16,11 +17,9 @@ void PlayerManager::onFirstFrame() {
   if (AudioManager::instance && AudioManager::instance->songs) AudioManager::instance->songs->stop();
   if (StartParticle) StartParticle->setEmitting(false);
   CharacterNo = prefsOf(engine()).getInt(keys::SelectedPlayer);
-  startTime = false;
+  resetRunState(ResetPoint::RunStartFirstFrame);
   setShown(DiamondPanel, false);
-  gameOver = false;
   engine().time().setTimeScale(1);
-  isGameStarted = false;
 }
 
 void PlayerManager::onFrame() {

@@ -15,7 +15,7 @@ class PlayerManager : public Component {
   KELVORA_COMPONENT(PlayerManager)
 
  public:
-  // --- run state (process-wide) ---
+  // --- run state (process-wide; listed once in game/state/run_state.cpp) ---
   static inline bool isGameStarted = false;  // the run has started; the runner moves
   static inline bool startTime = false;      // the level clock runs
   static inline bool gameOver = false;       // the level is complete; nothing moves

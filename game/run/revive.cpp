@@ -46,7 +46,7 @@ void Revive::YouareRevived() {
   engine().time().setTimeScale(1);
   Revived = true;
   WaitTime = 10;
-  if (Events* events = Events::inst) Operations::invoke(*events, "ShowBanner");
+  if (Events::inst) Events::inst->ShowBanner();
 }
 
 void Revive::EndHere() {

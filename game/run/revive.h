@@ -14,7 +14,7 @@ class Revive : public Component {
   KELVORA_COMPONENT(Revive)
 
  public:
-  // --- run state (process-wide) ---
+  // --- run state (process-wide; listed once in game/state/run_state.cpp) ---
   static inline bool startReviveTime = false;  // the countdown runs
   static inline bool GameEnd = false;          // pulse: the offer ran out or was refused
   static inline bool Revived = false;          // pulse: a rewarded video revived the run

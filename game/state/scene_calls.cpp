@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/wiring_error.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/tween/tween_animation.h"
 #include "game/ads/ads_manager.h"
@@ -41,10 +42,9 @@ Component* componentOf(Object* object, std::string_view className) {
 
 PrefsStore& prefsOf(Engine& engine) {
   if (PrefsStore* p = engine.service<PrefsStore>()) return *p;
-  // Every engine the game runs on is given a store; reaching here is a wiring fault.
-  Log::error("no preferences store: progress of this session is not saved");
-  static PrefsStore scratch(std::filesystem::temp_directory_path() / "kelvora-unsaved" / "prefs.sqlite3");
-  return scratch;
+  const std::string what = "no preferences store (PrefsStore) was given to this engine";
+  Log::error(what);
+  throw WiringError(what);
 }
 
 void callAdMediator(Engine& engine, std::string_view operation) {

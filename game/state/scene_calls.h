@@ -22,9 +22,12 @@ Animator* animatorAt(const std::vector<Animator*>& animators, int characterNo);
 void restartTweenAnimation(Object* object);
 // The first live component of that class on the object.
 Component* componentOf(Object* object, std::string_view className);
-// The store the game runs on; tests and the app always provide one.
+// The store the game runs on; the app and every test provide one. Without one: an error is
+// logged and WiringError thrown (a wiring fault, never a silent scratch store).
 PrefsStore& prefsOf(Engine& engine);
-// Calls an operation of the ad mediator (kept across scenes); nothing when there is none.
+// Calls an operation of the ad mediator (kept across scenes) by name; nothing when there is
+// none. A name the mediator does not bind is reported at the call (Operations::invoke).
+// Callers that include ads_manager.h call AdsManager::Instance(engine) typed instead.
 void callAdMediator(Engine& engine, std::string_view operation);
 
 }  // namespace kelvora

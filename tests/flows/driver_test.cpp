@@ -1,6 +1,8 @@
 // The headless driver as a QA script sees it: steps, dumps and the exit-2 errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "support/run_binary.h"
@@ -32,8 +34,9 @@ TEST(Driver, ScriptRoundTripWritesOneDumpLinePerDumpStep) {
   EXPECT_TRUE(dumps[0]["prefs"].is_object());
   EXPECT_EQ(dumps[0]["statics"]["TileManager.gameOver"], false);
   EXPECT_EQ(dumps[0]["statics"]["Events.VibStrength"], true);
-  EXPECT_EQ(dumps[0]["statics"].size(), 39u);
+  EXPECT_EQ(dumps[0]["statics"].size(), 40u);
   EXPECT_TRUE(dumps[0]["objects"].is_array());
+  EXPECT_EQ(dumps[0]["device"]["applicationIdentifier"], "com.kelvora.game");  // the app's name reaches the engine
   EXPECT_TRUE(dumps[0]["log"].is_array());
   // 3 + tap (2) + 0.5 s (30) + 1 frame
   EXPECT_EQ(dumps[1]["frame"], 36);
@@ -70,6 +73,8 @@ TEST(Driver, BadInputExitsTwoWithOneLineAndLeavesNoStore) {
       {"malformed touch", R"([{"touch": {"phase": "Wiggle", "x": 1, "y": 2}}])", {}},
       {"two steps in one", R"([{"frames": 1, "dump": "x"}])", {}},
       {"bad ad outcome", R"([{"ad": "maybe"}])", {}},
+      {"call of an unknown class", R"([{"frames": 1}, {"call": "NoSuchClass.Go"}])", {}},
+      {"call of an unknown operation", R"([{"frames": 1}, {"call": "TileManager.NoSuchOperation"}])", {}},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -81,6 +86,22 @@ TEST(Driver, BadInputExitsTwoWithOneLineAndLeavesNoStore) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("p.sqlite3"))) << c.name;
   }
+}
+
+// A level whose track cannot be built stops the run: exit 2, one line with the file and line.
+TEST(Driver, ABrokenTileTemplateFailsTheLevelWithItsFileAndLine) {
+  TempDir dir;
+  const auto content = dir.path() / "content";
+  std::filesystem::create_directories(content / "tiles");
+  std::filesystem::copy_file(std::filesystem::path(KELVORA_SOURCE_DIR) / "content" / "songs.json", content / "songs.json");
+  dir.write("content/tiles/tile_00.json", R"({"name": "plain"})");
+  dir.write("content/tiles/tile_01.json", "{\n  \"cubes\": [\n    {\"x\": 0, \"z\": 5},\n    {\"x\": 2.4, \"z\": 5}\n  ]\n}\n");
+  auto r = runKelvora({"--headless", "--prefs", dir.file("p.sqlite3").string(), "--scene", "3"}, dir,
+                      {{"KELVORA_CONTENT_DIR", content.string()}});
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("tile_01.json:4: a cube stands off the track"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.dumps().empty()) << "no level without its track";
 }
 
 TEST(Driver, CallOfAnUnknownOperationIsAClearError) {

@@ -1,5 +1,5 @@
-// A player's road through the binary: the loading screen, the main menu's preview, a song
-// picked from the list, the level's run with its song, a fall and the revive offer.
+// A player's road through the binary: the loading screen, the main menu's preview, the first
+// song (the one open on a fresh install) picked from the list, the level's run with its song.
 #include <gtest/gtest.h>
 
 #include "support/run_binary.h"
@@ -18,7 +18,7 @@ TEST(Journey, FromTheLoadingScreenToARun) {
   auto script = dir.write("s.json", R"([
     {"frames": 100}, {"dump": "loading"},
     {"frames": 102}, {"dump": "menu"},
-    {"click": "Canvas/SongList/Content/Song2/Play"}, {"frames": 2}, {"dump": "level"},
+    {"click": "Canvas/Main/SongList/Content/Song0/Play"}, {"frames": 2}, {"dump": "level"},
     {"tap": [360, 640]}, {"seconds": 2}, {"dump": "running"}
   ])");
   auto r = runKelvora({"--headless", "--prefs", dir.file("p.sqlite3").string(), "--script", script.string()}, dir);
@@ -34,7 +34,7 @@ TEST(Journey, FromTheLoadingScreenToARun) {
   EXPECT_EQ(d[1]["audio"]["songs"]["playing"], true);
   EXPECT_GT(d[1]["audio"]["songs"]["position"].get<double>(), 0.0);
 
-  EXPECT_EQ(d[2]["prefs"]["LEVEL_NUMBER"], 2);
+  EXPECT_EQ(d[2]["prefs"]["LEVEL_NUMBER"], 0);
   const int scene = d[2]["scene"]["index"];
   EXPECT_GE(scene, 2);
   EXPECT_LE(scene, 7);
@@ -42,7 +42,7 @@ TEST(Journey, FromTheLoadingScreenToARun) {
 
   const auto& running = d[3];
   EXPECT_EQ(running["statics"]["PlayerManager.isGameStarted"], true);
-  EXPECT_EQ(running["audio"]["LevelAd"]["clip"], 2);
+  EXPECT_EQ(running["audio"]["LevelAd"]["clip"], 0);
   EXPECT_EQ(running["audio"]["LevelAd"]["playing"], true);
   EXPECT_GT(objectAt(running, "Player")["position"][2].get<double>(), 40.0);
   const auto slider = objectAt(running, "Canvas/GamePanel/Progress")["slider"];

@@ -16,7 +16,9 @@
 #include "game/effects/fairy_meteor_add_force_demo.h"
 #include "game/effects/hair_controller.h"
 #include "game/effects/restart_kinemo.h"
-#include "game/effects/rotators.h"
+#include "game/effects/complete_light_rotate.h"
+#include "game/effects/rotate.h"
+#include "game/effects/rotate_particle.h"
 #include "game/effects/developer_spawner.h"
 
 namespace kelvora {

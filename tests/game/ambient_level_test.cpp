@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/effects/blink_controller.h"
-#include "game/effects/rotators.h"
+#include "game/effects/rotate.h"
 #include "level_fixture.h"
 
 namespace kelvora::testing {

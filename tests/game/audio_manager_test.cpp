@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/soundcontroller.h"
 #include "game/state/keys.h"
 
 namespace kelvora {

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "game/player/followers.h"
+#include "game/player/camera_controller.h"
+#include "game/player/follow_player.h"
 
 namespace kelvora::testing {
 namespace {

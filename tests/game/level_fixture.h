@@ -4,6 +4,8 @@
 // scene builder. The runner is moved by hand.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,28 +27,12 @@
 #include "game/run/revive.h"
 #include "game/run/tile_manager.h"
 #include "game/state/keys.h"
+#include "game/state/run_state.h"
 
 namespace kelvora::testing {
 
 // Puts every run-state static back to its value at process start.
-inline void resetRunState() {
-  TileManager::gameOver = TileManager::ReviveEligible = TileManager::StopTime = TileManager::timeFinished = false;
-  TileManager::RevinProgress = TileManager::firstColorChange = TileManager::secondColorChange = false;
-  TileManager::firstcurve = TileManager::secondCurve = TileManager::thirdCurve = TileManager::fourthCurve = false;
-  TileManager::firstcurveController = TileManager::secondCurveCOntroller = false;
-  TileManager::thirdCurveController = TileManager::fourthCurveController = false;
-  PlayerManager::isGameStarted = PlayerManager::startTime = PlayerManager::gameOver = false;
-  PlayerManager::check = 0;
-  PlayerController::GameisEnded = PlayerController::thisisENd = PlayerController::onHit = false;
-  PlayerController::HitCounter = PlayerController::MissedCounter = PlayerController::MaxCombo = 0;
-  PlayerController::_Score = 0;
-  Revive::startReviveTime = Revive::GameEnd = Revive::Revived = Revive::playerIsRevived = false;
-  SwipeManager::tap = SwipeManager::swipeLeft = SwipeManager::swipeRight = false;
-  SwipeManager::swipeUp = SwipeManager::swipeDown = false;
-  PlayerMovement::TestingSpeed = 0;
-  Events::VibStrength = true;
-  ChangeColor::forexplosion = Color{0, 0, 0, 0};
-}
+inline void resetRunState() { resetRunStateToProcessStart(); }
 
 // A preferences store of its own in a temporary folder, for scenes built by hand.
 struct TempPrefs {
@@ -54,8 +40,9 @@ struct TempPrefs {
   PrefsStore store;
   explicit TempPrefs(const std::string& name)
       : dir(std::filesystem::temp_directory_path() /
-            ("kelvora-" + name + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+            ("kelvora-" + name + "-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name())),
         store(dir / "prefs.sqlite3") {}
   ~TempPrefs() {
     std::error_code ec;
@@ -124,8 +111,10 @@ class LevelFixture : public ::testing::Test {
     return out;
   }
 
+  // Named after the process too: test runs of other checkouts on the machine share /tmp.
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("kelvora-level-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                              ("kelvora-level-" + std::to_string(::getpid()) + "-" +
+                               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   PrefsStore prefs{dir / "prefs.sqlite3"};
   Mixer mixer;
   Engine engine;

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "content/music/composer.h"
+#include "content/music/game_music.h"
 #include "content/music/song_export.h"
-#include "content/music/song_library.h"
 #include "engine/audio/synth_renderer.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
@@ -66,7 +66,8 @@ class MusicRenderTest : public ::testing::Test {
 TEST_F(MusicRenderTest, ASongStreamsIntoItsClipAndComesBackFromTheCache) {
   std::vector<float> first;
   {
-    SongLibrary library({kShortSong}, options);
+    GameMusic music({kShortSong}, options);
+    SongLibrary& library = music.library();
     auto clip = library.songClip(0);
     EXPECT_EQ(clip->frameCount(), 3 * 44100) << "length known before rendering";
     ASSERT_TRUE(library.waitUntilComplete(clip, 60s));
@@ -82,7 +83,8 @@ TEST_F(MusicRenderTest, ASongStreamsIntoItsClipAndComesBackFromTheCache) {
   ASSERT_EQ(files.size(), 1u) << "one entry, no temporary files left";
   EXPECT_EQ(files[0].extension(), ".pcm");
 
-  SongLibrary next({kShortSong}, options);
+  GameMusic nextMusic({kShortSong}, options);
+  SongLibrary& next = nextMusic.library();
   auto clip = next.songClip(0);
   ASSERT_TRUE(next.waitUntilComplete(clip, 60s));
   EXPECT_EQ(next.stats().renders, 0);
@@ -115,10 +117,11 @@ TEST_F(MusicRenderTest, ADifferentSongOrSoundFontIsADifferentCacheEntry) {
 
 TEST_F(MusicRenderTest, BeatAndClickClipsAreShortDistinctAndAudible) {
   options.useCache = false;
-  SongLibrary library({kShortSong}, options);
+  GameMusic music({kShortSong}, options);
+  SongLibrary& library = music.library();
   library.prepareEffects();
-  std::vector<std::shared_ptr<AudioClip>> clips = {library.beatClip(0), library.beatClip(1), library.beatClip(2),
-                                                   library.clickClip()};
+  std::vector<std::shared_ptr<AudioClip>> clips = {music.beatClip(0), music.beatClip(1), music.beatClip(2),
+                                                   music.clickClip()};
   for (const auto& clip : clips) {
     SCOPED_TRACE(clip->name());
     ASSERT_TRUE(library.waitUntilComplete(clip, 30s));
@@ -136,7 +139,7 @@ TEST_F(MusicRenderTest, BeatAndClickClipsAreShortDistinctAndAudible) {
   }
   EXPECT_EQ(library.stats().renders, 4);
   EXPECT_EQ(library.peekSongClip(0)->framesReady(), 0) << "songs wait until asked for";
-  EXPECT_THROW(library.beatClip(3), std::out_of_range);
+  EXPECT_THROW(music.beatClip(3), std::out_of_range);
   EXPECT_THROW(library.songClip(1), std::out_of_range);
 }
 
@@ -146,7 +149,8 @@ TEST_F(MusicRenderTest, CancellingStopsARenderAndTheNextRequestStartsOver) {
   longSong.lengthSeconds = 120.0;
   std::shared_ptr<AudioClip> abandoned;
   {
-    SongLibrary library({longSong}, options);
+    GameMusic music({longSong}, options);
+    SongLibrary& library = music.library();
     auto clip = library.songClip(0);
     const auto until = std::chrono::steady_clock::now() + 30s;
     while (clip->framesReady() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
@@ -169,7 +173,8 @@ TEST_F(MusicRenderTest, CancellingStopsARenderAndTheNextRequestStartsOver) {
 TEST_F(MusicRenderTest, AMissingSoundFontIsLoggedAndClipsPlaySilentToTheirEnd) {
   options.soundFont = dir / "missing.sf2";
   Log::takeLines();
-  SongLibrary library({kShortSong}, options);
+  GameMusic music({kShortSong}, options);
+  SongLibrary& library = music.library();
   auto lines = Log::takeLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].level, LogLevel::Error);
@@ -179,7 +184,7 @@ TEST_F(MusicRenderTest, AMissingSoundFontIsLoggedAndClipsPlaySilentToTheirEnd) {
   EXPECT_TRUE(clip->complete());
   EXPECT_EQ(clip->frameCount(), 3 * 44100);
   EXPECT_EQ(rms(*clip), 0.0);
-  EXPECT_TRUE(library.beatClip(0)->complete());
+  EXPECT_TRUE(music.beatClip(0)->complete());
 
   Mixer mixer;
   auto source = mixer.createSource();

@@ -128,6 +128,26 @@ TEST(PlayerMovement, AStepCoversItsFractionAndASecondStepInTheFrameNoMore) {
   EXPECT_GT(two.runner->position().z, one.runner->position().z + 0.5f);
 }
 
+// Autoplay plans its finger with steeringPixelsFor: the runner must then move as planned.
+TEST(PlayerMovement, AFingerMovementOfSteeringPixelsForMovesTheRunnerThatFar) {
+  struct Case {
+    float runnerX, move;
+  };
+  for (const Case& c : {Case{0, 0.1f}, Case{0, -0.1f}, Case{0.8f, -0.15f}, Case{-1.2f, 0.06f}}) {
+    SCOPED_TRACE(std::to_string(c.runnerX) + " by " + std::to_string(c.move));
+    Rig rig;
+    rig.start();
+    rig.pm->touching = true;
+    rig.pm->initTouch.position = {300, 500};
+    rig.runner->setLocalPosition({c.runnerX, 0, 10});
+    PlayerMovement::TestingSpeed = 27;
+    const float pixels = steeringPixelsFor(c.move, steeringRate(27, static_cast<float>(Time::kFixedStep)));
+    ASSERT_GT(pixels, 0);
+    rig.frame({300 + (c.move > 0 ? pixels : -pixels), 500}, TouchPhase::Moved);
+    EXPECT_NEAR(rig.x() - c.runnerX, c.move, 0.05f * std::abs(c.move));
+  }
+}
+
 TEST(PlayerMovement, TheStartingTapIsNeverABeganTouch) {
   // In a fresh scene the reference sample is the screen origin: a drag left of the tap still
   // sends the runner to the right edge.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
+#include "engine/core/wiring_error.h"
 #include "engine/ui/slider.h"
 #include "level_fixture.h"
 
@@ -170,6 +172,23 @@ TEST_F(TileManagerTest, AWholeSong) {
   EXPECT_TRUE(PlayerManager::gameOver);
   EXPECT_TRUE(tm->LevelComplete->activeSelf());
   EXPECT_EQ(prefs.getInt(keys::InGameDiamonds), 50);
+}
+
+// An engine the game runs on without a store is a wiring fault: the level's build stops with it.
+TEST(LevelWiring, WithoutAStoreTheLevelBuildFailsAndSaysWhy) {
+  Engine engine;
+  engine.scenes().setBuildList({{"Level 1", content::buildLevelScene}});
+  Log::takeLines();
+  try {
+    engine.startScene(0);
+    ADD_FAILURE() << "a level was built without a store";
+  } catch (const WiringError& e) {
+    EXPECT_NE(std::string(e.what()).find("PrefsStore"), std::string::npos) << e.what();
+  }
+  const auto lines = Log::takeLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().level, LogLevel::Error);
+  EXPECT_NE(lines.back().text.find("no preferences store"), std::string::npos) << lines.back().text;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Tile templates: the shipped files load, expand into fair tagged volumes, and bad files say why.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,17 +34,30 @@ TEST(TileTemplates, ShippedTemplatesCoverEveryTagAndTheFirstIsPlain) {
     EXPECT_GT(tags[tag], 0) << tag;
 }
 
-TEST(TileTemplates, EveryCubeIsReachableAndItsRowCoversTheTrackWidth) {
+TEST(TileTemplates, EveryCubeIsReachableAndMetByItsHitVolumeWithItsMissStripBehind) {
   for (const auto& t : loadTileTemplates()) {
     for (const TileBox* cube : tagged(t, "Obstacle")) {
       SCOPED_TRACE(t.name + "/" + cube->name);
       EXPECT_LE(std::abs(cube->center.x), 2.0f);  // within the steering half-width
-      // The hit strip and the miss strips at the cube's row span the whole width without gaps.
-      float covered = 0;
-      for (const std::string tag : {"Combo_1", "Missed"})
-        for (const TileBox* s : tagged(t, tag))
-          if (std::abs(s->center.z - (cube->center.z - 0.6f)) < 1e-3f) covered += s->size.x;
-      EXPECT_NEAR(covered, 2 * kTrackHalfWidth, 1e-3f);
+      const int index = static_cast<int>(cube - t.boxes.data());
+      // The hit volume is the cube's own box; the miss strip hangs under the cube (it goes
+      // when the cube breaks), spans the track and lies a runner width behind the cube.
+      int hitVolumes = 0, missStrips = 0;
+      for (const TileBox* h : tagged(t, "Combo_1"))
+        hitVolumes += h->center == cube->center && h->size == cube->size && h->parent != index;
+      for (const TileBox* m : tagged(t, "Missed")) {
+        if (m->parent != index) continue;
+        ++missStrips;
+        EXPECT_GE(m->size.x, 2 * kTrackHalfWidth);
+        EXPECT_GE(m->center.z - m->size.z / 2, cube->center.z + cube->size.z / 2 + 2 * kRunnerRadius);
+      }
+      EXPECT_EQ(hitVolumes, 1);
+      EXPECT_EQ(missStrips, 1);
+    }
+    for (const TileBox& b : t.boxes) {
+      if (b.parent >= 0) {
+        EXPECT_LT(b.parent, static_cast<int>(&b - t.boxes.data())) << b.name;
+      }
     }
     // A hurdle always leaves a gap the runner fits through inside the steering range.
     for (const TileBox* h : tagged(t, "Stop")) {
@@ -54,7 +69,7 @@ TEST(TileTemplates, EveryCubeIsReachableAndItsRowCoversTheTrackWidth) {
 }
 
 TEST(TileTemplates, BadFilesAreRejectedWithTheirReason) {
-  const auto dir = std::filesystem::temp_directory_path() / "kelvora-tile-test";
+  const auto dir = std::filesystem::temp_directory_path() / ("kelvora-tile-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::pair<const char*, const char*> cases[] = {
       {"not json", "unknown"},
@@ -74,7 +89,39 @@ TEST(TileTemplates, BadFilesAreRejectedWithTheirReason) {
     } catch (const TileTemplateError& e) {
       const std::string what = e.what();
       EXPECT_NE(what.find("tile_99.json"), std::string::npos) << what;
-      if (std::string(reason) != "unknown") EXPECT_NE(what.find(reason), std::string::npos) << what;
+      if (std::string(reason) != "unknown") {
+        EXPECT_NE(what.find(reason), std::string::npos) << what;
+      }
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TileTemplates, AFaultNamesTheLineItIsOn) {
+  const auto dir = std::filesystem::temp_directory_path() / ("kelvora-tile-line-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const struct {
+    const char* text;
+    const char* where;  // "file:line: " and the start of the reason
+  } cases[] = {
+      {"{\n  \"cubes\": [\n    {\"x\": 0, \"z\": 5},\n    {\"x\": 0}\n  ]\n}", "tile_99.json:4: needs a number \"z\""},
+      {"{\n  \"cubes\": [\n    {\"x\": 0,\n     \"z\": \"far\"}\n  ]\n}", "tile_99.json:4: needs a number \"z\""},
+      {"{\"hurdles\": [],\n \"cubes\": [{\"x\": 0, \"z\": 5}],\n \"cues\": [{\"tag\": \"Jump\", \"z\": 5}]}",
+       "tile_99.json:3: unknown cue"},
+      {"{\n  \"length\": 20,\n  \"narrow\": [\n    {\"from\": 5, \"to\": 9,\n     \"left\": -3, \"right\": 1}]}",
+       "tile_99.json:4: a narrow stretch"},
+      {"{\n  \"name\": \"x\",\n  \"cubes\": [\n    {\"x\": 0, \"z\": 5}\n    {\"x\": 1, \"z\": 9}\n  ]\n}",
+       "tile_99.json:5: not valid JSON"},
+      {"{\"name\": 3}", "tile_99.json:1: \"name\" must be text"},
+  };
+  for (const auto& c : cases) {
+    const auto file = dir / "tile_99.json";
+    std::ofstream(file) << c.text;
+    try {
+      loadTileTemplate(file);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const TileTemplateError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos) << e.what();
     }
   }
   std::filesystem::remove_all(dir);

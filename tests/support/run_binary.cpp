@@ -48,11 +48,19 @@ std::filesystem::path TempDir::write(const std::string& name, const std::string&
   return path_ / name;
 }
 
-RunResult runKelvora(const std::vector<std::string>& args, const TempDir& dir) {
+RunResult runKelvora(const std::vector<std::string>& args, const TempDir& dir,
+                     const std::vector<std::pair<std::string, std::string>>& env) {
+  return runKelvoraAt(KELVORA_BINARY, args, dir, env);
+}
+
+RunResult runKelvoraAt(const std::filesystem::path& binary, const std::vector<std::string>& args, const TempDir& dir,
+                       const std::vector<std::pair<std::string, std::string>>& env) {
   std::string cmd = "cd " + quote(dir.path().string()) + " && HOME=" + quote(dir.path().string()) +
                     " XDG_DATA_HOME=" + quote((dir.path() / "data").string()) +
                     " XDG_CACHE_HOME=" + quote((dir.path() / "cache").string()) +
-                    " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen " + quote(KELVORA_BINARY);
+                    " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ";
+  for (const auto& [name, value] : env) cmd += name + "=" + quote(value) + " ";
+  cmd += quote(binary.string());
   for (auto& a : args) cmd += " " + quote(a);
   cmd += " >" + quote((dir.path() / "stdout.txt").string()) + " 2>" + quote((dir.path() / "stderr.txt").string());
   RunResult r;

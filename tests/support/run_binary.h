@@ -2,6 +2,7 @@
 // Runs the kelvora executable for journey tests, in a temporary folder of its own.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,7 +30,12 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Runs `kelvora <args>` with the given extra environment; returns its exit code and output.
-RunResult runKelvora(const std::vector<std::string>& args, const TempDir& dir);
+// Runs `kelvora <args>` in `dir` (also its HOME and data folders), with `env` added to the
+// environment; returns its exit code and output.
+RunResult runKelvora(const std::vector<std::string>& args, const TempDir& dir,
+                     const std::vector<std::pair<std::string, std::string>>& env = {});
+// The same with another build of the executable (an installed copy).
+RunResult runKelvoraAt(const std::filesystem::path& binary, const std::vector<std::string>& args, const TempDir& dir,
+                       const std::vector<std::pair<std::string, std::string>>& env = {});
 
 }  // namespace kelvora::testing

@@ -1,100 +1,14 @@
-// Animator: parameter-driven state machines, blends, exit times, enabling, and the runner's
-// controller as the level's components drive it.
+// Animator: parameter-driven state machines, blends, exit times, enabling and clocks, on small
+// controllers of the test's own.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "content/characters/runner_controller.h"
 #include "engine/anim/animator.h"
-#include "content/characters/feedback_poses.h"
 #include "engine/core/engine.h"
 
 namespace kelvora {
 namespace {
-
-using Sets = std::vector<std::pair<const char*, bool>>;
-
-class RunnerController : public ::testing::Test {
- protected:
-  Animator& runner() {
-    auto& a = engine.createObject("runner").add<Animator>();
-    a.setController(content::makeRunnerController());
-    return a;
-  }
-  void apply(Animator& a, const Sets& sets) {
-    for (auto [name, value] : sets) a.setBool(name, value);
-    a.update(1.0 / 60);
-  }
-  Engine engine;
-};
-
-TEST_F(RunnerController, WhateverTheGameSetsTheExpectedStateShows) {
-  struct Case {
-    Sets sets;
-    const char* state;
-  } cases[] = {
-      {{}, "Waiting"},
-      {{{"GameIsOn", true}}, "Waiting"},
-      {{{"isGameStarted", true}}, "Run"},
-      {{{"BacktoRun", true}}, "Run"},
-      {{{"isGameStarted", true}, {"GameIsOn", true}}, "Waiting"},  // revived, before the restart tap
-      {{{"isGameStarted", true}, {"Kick_1", true}}, "Kick_1"},
-      {{{"isGameStarted", true}, {"Kick_2", true}}, "Kick_2"},
-      {{{"isGameStarted", true}, {"Kick_3", true}}, "Kick_3"},
-      {{{"isGameStarted", true}, {"Kick_4", true}}, "Kick_4"},
-      {{{"isGameStarted", true}, {"Punch_1", true}}, "Punch_1"},
-      {{{"isGameStarted", true}, {"Kick_3", true}, {"Falling", true}}, "Falling"},  // a fall mid-kick
-      {{{"isGameStarted", true}, {"FallingSide", true}}, "FallingSide"},
-      {{{"isGameStarted", true}, {"FallingRight", true}}, "FallingRight"},
-      {{{"isGameStarted", true}, {"Idle", true}}, "Idle"},
-      {{{"isGameStarted", true}, {"Idle", true}, {"EndDance", true}}, "EndDance"},
-      {{{"EndDance", true}, {"GameIsOn", true}}, "EndDance"},  // the result screen keeps the dance
-  };
-  for (const Case& c : cases) {
-    Animator& a = runner();
-    apply(a, c.sets);
-    EXPECT_EQ(a.state(), c.state) << "case ending in " << c.state;
-  }
-}
-
-TEST_F(RunnerController, AWholeRunPassesThroughItsStatesInOrder) {
-  Animator& a = runner();
-  struct Step {
-    Sets sets;
-    const char* state;
-  } steps[] = {
-      {{{"GameIsOn", true}}, "Waiting"},
-      {{{"isGameStarted", true}, {"GameIsOn", false}}, "Run"},  // the starting tap
-      {{{"BacktoRun", false}, {"Kick_2", true}}, "Kick_2"},
-      {{{"BacktoRun", true}, {"Kick_2", false}}, "Run"},
-      {{{"BacktoRun", false}, {"Punch_1", true}}, "Punch_1"},
-      {{{"Punch_1", false}}, "Run"},  // back to running even before "BacktoRun"
-      {{{"FallingSide", true}, {"BacktoRun", false}}, "FallingSide"},
-      // The revival clears the falls and kicks and sets both of these.
-      {{{"FallingSide", false}, {"isGameStarted", true}, {"GameIsOn", true}}, "Waiting"},
-      {{{"GameIsOn", false}}, "Run"},  // the restart tap
-      {{{"BacktoRun", false}, {"Idle", true}}, "Idle"},
-      {{{"Idle", false}, {"EndDance", true}}, "EndDance"},
-      {{{"GameIsOn", true}}, "EndDance"},
-  };
-  for (const Step& s : steps) {
-    apply(a, s.sets);
-    EXPECT_EQ(a.state(), s.state);
-  }
-}
-
-TEST_F(RunnerController, UnknownParametersAreIgnoredAndReadFalse) {
-  Animator& a = runner();
-  a.setBool("isgamestarted", true);  // names are exact
-  a.setBool("Jump", true);
-  a.update(0.1);
-  EXPECT_EQ(a.state(), "Waiting");
-  EXPECT_FALSE(a.getBool("Jump"));
-  EXPECT_FALSE(a.hasParameter("Jump"));
-  EXPECT_FALSE(a.getBool("isGameStarted"));
-  a.setBool("isGameStarted", true);
-  EXPECT_TRUE(a.getBool("isGameStarted"));
-}
 
 // A one-bone controller: "Low" leaves the bone at rest, "High" turns it 90 degrees about x.
 AnimatorController twoPoses(double blend, double exitTime = 0, std::string from = {}) {
@@ -178,11 +92,17 @@ TEST(AnimatorEnable, ADisabledAnimatorHoldsItsPoseAndTheDumpSaysSo) {
   EXPECT_NEAR(turnDegrees(o), 0.0f, 1e-3f);
 }
 
-TEST(AnimatorEnable, RestartOnEnableReplaysAFeedbackPopEachTimeItIsShown) {
+// Grows from nothing to 1.25 in 0.25 s, holds until 0.4 s, then settles at 1.
+void popPose(PoseWriter& p) {
+  const double t = p.time();
+  p.scale(0, glm::vec3(static_cast<float>(t < 0.25 ? t / 0.25 * 1.25 : t < 0.4 ? 1.25 : 1.0)));
+}
+
+TEST(AnimatorEnable, RestartOnEnableReplaysAPopEachTimeItIsShown) {
   Engine engine;
   Object& sign = engine.createObject("MissedSprite");
   auto& a = sign.add<Animator>();
-  a.setController(AnimatorController::single("Pop", feedback_poses::popIn));
+  a.setController(AnimatorController::single("Pop", popPose));
   a.restartOnEnable = true;
   for (int i = 0; i < 30; ++i) engine.runFrame(1.0 / 60);
   EXPECT_NEAR(sign.localScale().x, 1.0f, 1e-5f);  // popped and settled
@@ -199,8 +119,8 @@ TEST(AnimatorClock, CountsGameTimeUnlessAskedForRealTime) {
   Engine engine;
   auto& game = engine.createObject("a").add<Animator>();
   auto& menu = engine.createObject("b").add<Animator>();
-  game.setController(content::makeRunnerController());
-  menu.setController(content::makeRunnerController());
+  game.setController(twoPoses(0));
+  menu.setController(twoPoses(0));
   menu.useRealTime = true;
   engine.runFrame(0.1);
   engine.time().setTimeScale(0);

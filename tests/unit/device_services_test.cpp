@@ -10,6 +10,7 @@ namespace {
 TEST(DeviceServices, RecordsEveryRequestInTheDumpShape) {
   Engine engine;
   DeviceServices device(&engine);
+  device.setApplicationIdentifier("com.kelvora.game");
   device.vibrate(40);
   device.vibrate(0);  // vibration switched off still asks
   device.share("Kelvora", "https://store.example/app?id=com.kelvora.game");

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "game/run/tile_manager.h"
 
 namespace kelvora {
 namespace {
@@ -30,6 +29,9 @@ class Keeper : public Component {
 
 class Marker : public Component {
   KELVORA_COMPONENT(Marker)
+
+ public:
+  static inline bool flag = false;  // process-wide state, as the game's run flags are
 };
 
 class Scenes : public ::testing::Test {
@@ -53,7 +55,7 @@ TEST_F(Scenes, LoadAppliesAtTheEndOfTheFrameAndKeptObjectsSurvive) {
   engine.runFrame(0.1);
   Keeper* first = Keeper::instance;
   ASSERT_NE(first, nullptr);
-  TileManager::gameOver = true;
+  Marker::flag = true;
 
   engine.scenes().load(1);
   EXPECT_EQ(engine.scenes().activeIndex(), 0);  // not yet
@@ -66,8 +68,8 @@ TEST_F(Scenes, LoadAppliesAtTheEndOfTheFrameAndKeptObjectsSurvive) {
   EXPECT_EQ(engine.findAll<Keeper>().size(), 1u);  // the duplicate removed itself
   EXPECT_EQ(Keeper::firstFrames, 1);               // and never reached its first frame
   EXPECT_NE(engine.findFirst<Marker>(), nullptr);
-  EXPECT_TRUE(TileManager::gameOver);  // statics are not reset by a scene load
-  TileManager::gameOver = false;
+  EXPECT_TRUE(Marker::flag);  // statics are not reset by a scene load
+  Marker::flag = false;
 
   engine.scenes().load(1);
   engine.runFrame(0.1);

@@ -7,6 +7,7 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 
 namespace kelvora {
 namespace {
@@ -115,6 +116,98 @@ TEST_F(TweenAnimationTest, FadeDrivesTheAlphaOfImagesAndTextsBelow) {
   EXPECT_EQ(fade.alpha(), 1.0f);
   EXPECT_EQ(image.color.a, 0.5f);
   EXPECT_EQ(text.color.a, 1.0f);
+}
+
+// The panel and toast presets on UI elements: they drive the element's alpha (which its
+// children inherit) with their scale or position, on their usual timings.
+TEST_F(TweenAnimationTest, PanelAppearsScalingUpAndFadingInAndAToastComesStaysAndGoes) {
+  using P = TweenAnimation::Preset;
+  engine.beginBatch();
+  Object& panel = engine.createObject("Panel");
+  UiRect& pr = panel.add<UiRect>();
+  auto& in = panel.add<TweenAnimation>().setPreset(P::PanelIn);
+  Object& toast = engine.createObject("Toast");
+  toast.setLocalPosition({0, 40, 0});
+  UiRect& tr = toast.add<UiRect>();
+  auto& msg = toast.add<TweenAnimation>().setPreset(P::Toast);
+  msg.slideOffset = {0, -120, 0};
+  engine.endBatch();
+  EXPECT_DOUBLE_EQ(in.duration, 0.25);
+  EXPECT_NEAR(panel.localScale().x, 0.9f, 1e-6f);
+  EXPECT_EQ(pr.alpha, 0.0f);
+  EXPECT_EQ(tr.alpha, 0.0f);
+  EXPECT_EQ(toast.localPosition().y, -80.0f);
+
+  runSeconds(engine, 0.125);
+  EXPECT_GT(panel.localScale().x, 0.9f);
+  EXPECT_LT(panel.localScale().x, 1.0f);
+  EXPECT_GT(pr.alpha, 0.5f);  // eased out: most of the fade is early
+  EXPECT_LT(pr.alpha, 1.0f);
+  runSeconds(engine, 0.125);
+  EXPECT_EQ(panel.localScale().x, 1.0f);
+  EXPECT_EQ(pr.alpha, 1.0f);
+  EXPECT_FALSE(in.isPlaying());
+
+  // The toast is in place and fully shown from 0.25 s until 1.5 s later, then fades over 0.3 s.
+  EXPECT_EQ(toast.localPosition().y, 40.0f);
+  EXPECT_EQ(tr.alpha, 1.0f);
+  runSeconds(engine, 1.5);
+  EXPECT_NEAR(tr.alpha, 1.0f, 1e-4f);
+  EXPECT_TRUE(msg.isPlaying());
+  runSeconds(engine, 0.125);
+  EXPECT_GT(tr.alpha, 0.0f);
+  EXPECT_LT(tr.alpha, 1.0f);
+  runSeconds(engine, 0.25);
+  EXPECT_EQ(tr.alpha, 0.0f);
+  EXPECT_FALSE(msg.isPlaying());
+  EXPECT_EQ(toast.localPosition().y, 40.0f);
+  msg.restart();  // shown again from the start
+  EXPECT_EQ(tr.alpha, 0.0f);
+  EXPECT_EQ(toast.localPosition().y, -80.0f);
+}
+
+// The feedback presets: a flash pops up in 0.1 s, holds, fades from 0.5 s and is gone at its
+// end; a burst grows while it fades. Both start again from the top when restarted.
+TEST_F(TweenAnimationTest, FlashPopsHoldsAndFadesAndBurstGrowsAsItFades) {
+  using P = TweenAnimation::Preset;
+  engine.beginBatch();
+  Object& sign = engine.createObject("Sign");
+  UiRect& sr = sign.add<UiRect>();
+  auto& flash = sign.add<TweenAnimation>().setPreset(P::Flash);
+  Object& ring = engine.createObject("Ring");
+  UiRect& rr = ring.add<UiRect>();
+  auto& burst = ring.add<TweenAnimation>().setPreset(P::Burst);
+  engine.endBatch();
+  struct Sample {
+    double at;  // seconds since the start
+    float scale, alpha;
+  };
+  const Sample flashes[] = {{0, 0.5f, 1}, {0.1, 1, 1}, {0.5, 1, 1}, {0.625, 1, 0.5f}, {0.75, 1, 0}};
+  const Sample bursts[] = {{0, 0.4f, 1}, {0.5, 1.6f, 0}};
+  auto check = [&] {
+    double now = 0;
+    for (const Sample& s : flashes) {
+      runSeconds(engine, s.at - now, 0.025);
+      now = s.at;
+      SCOPED_TRACE(s.at);
+      EXPECT_NEAR(sign.localScale().x, s.scale, 1e-4f);
+      EXPECT_NEAR(sr.alpha, s.alpha, 1e-4f);
+      if (s.at == 0.5) {
+        EXPECT_NEAR(ring.localScale().x, bursts[1].scale, 1e-4f);
+        EXPECT_NEAR(rr.alpha, bursts[1].alpha, 1e-4f);
+      }
+    }
+    EXPECT_FALSE(flash.isPlaying());
+  };
+  EXPECT_NEAR(ring.localScale().x, bursts[0].scale, 1e-4f);
+  EXPECT_EQ(rr.alpha, bursts[0].alpha);
+  check();
+  flash.restart();
+  runSeconds(engine, 0.075, 0.025);
+  EXPECT_GT(sign.localScale().x, 1.0f) << "a small overshoot";
+  flash.restart();
+  burst.restart();
+  check();
 }
 
 TEST_F(TweenAnimationTest, LoopKeepsPlayingAndTheDumpShowsIt) {
