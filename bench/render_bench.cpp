@@ -4,8 +4,9 @@
 // One iteration is one whole frame as the headless loop runs it: logic and physics
 // (engine.runFrame), then the frame drawn offscreen and finished (glFinish).
 //
-//   LevelLookFrame/scene:N/samples:S   scene N of the build list (2 the song stage, 3..17
-//                                      "Level 1".."Level 15"), S samples per pixel
+//   LevelLookFrame/scene:N/samples:S/scale:P   scene N of the build list (2 the song stage,
+//                                      3..17 "Level 1".."Level 15"), S samples per pixel, the
+//                                      3D image drawn at P % of the output's size
 //
 // Counters: median and 99th percentile of the frame in milliseconds; the CPU time the process
 // spent per frame over all its threads (the rasteriser's worker threads do most of the work,
@@ -93,13 +94,14 @@ void LevelLookFrame(benchmark::State& state) {
   LevelRun level(static_cast<int>(state.range(0)));
   std::unique_ptr<Screenshot> shot;
   try {
-    shot = std::make_unique<Screenshot>(level.engine(), getenv("KV_W") ? atoi(getenv("KV_W")) : 720, getenv("KV_H") ? atoi(getenv("KV_H")) : 1280);
+    shot = std::make_unique<Screenshot>(level.engine(), 720, 1280);
   } catch (const std::exception& e) {
     state.SkipWithError((std::string("no offscreen GL context: ") + e.what()).c_str());
     return;
   }
   Renderer& renderer = shot->renderer();
   renderer.settings.samples = static_cast<int>(state.range(1));
+  renderer.settings.sceneScale = static_cast<float>(state.range(2)) / 100.0f;
   // Until the autoplay has tapped and the run is a few seconds in, drawn as it goes so
   // every mesh is uploaded before the measured frames.
   for (int i = 0; i < 60 * 6; ++i) {
@@ -128,9 +130,13 @@ void LevelLookFrame(benchmark::State& state) {
   state.counters["samples"] = renderer.samples();
 }
 BENCHMARK(LevelLookFrame)
-    ->ArgNames({"scene", "samples"})
-    ->ArgsProduct({{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, {4}})->Args({3, 2})
-    ->Args({3, 1})
+    ->ArgNames({"scene", "samples", "scale"})
+    ->ArgsProduct({{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, {4}, {100}})
+    ->Args({3, 2, 100})
+    ->Args({3, 1, 100})
+    ->Args({3, 4, 75})
+    ->Args({3, 2, 75})
+    ->Args({3, 4, 50})
     ->Iterations(60 * 8)
     ->Unit(benchmark::kMillisecond);
 

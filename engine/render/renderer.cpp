@@ -32,13 +32,18 @@ int variantKey(const Material& m) {
   return pattern | (m.lit ? 8 : 0) | (gloss ? 16 : 0) | (m.getFloat("_EdgeGlow", 0.35f) > 0 ? 32 : 0);
 }
 
+// A source with `defines` after its #version line.
+std::string withDefines(const std::string& text, const std::string& defines) {
+  const size_t line = text.find('\n') + 1;
+  return text.substr(0, line) + defines + text.substr(line);
+}
+
 // A source with the variant's switches after its #version line.
 std::string withFeatures(const std::string& text, int key) {
-  const size_t line = text.find('\n') + 1;
-  const std::string defines = "#define PATTERN " + std::to_string(key & 7) + "\n#define LIT " +
-                              std::to_string((key >> 3) & 1) + "\n#define GLOSS " + std::to_string((key >> 4) & 1) +
-                              "\n#define EDGE " + std::to_string((key >> 5) & 1) + "\n";
-  return text.substr(0, line) + defines + text.substr(line);
+  return withDefines(text, "#define PATTERN " + std::to_string(key & 7) + "\n#define LIT " +
+                               std::to_string((key >> 3) & 1) + "\n#define GLOSS " +
+                               std::to_string((key >> 4) & 1) + "\n#define EDGE " + std::to_string((key >> 5) & 1) +
+                               "\n");
 }
 
 std::string bendOf(const Engine& engine) {
@@ -53,7 +58,10 @@ Renderer::Renderer(Engine& engine)
       particles_("particles", shaders::particleVertex(bendOf(engine)).c_str(), shaders::kParticleFragment),
       bright_("bloom bright pass", shaders::kFullscreenVertex, shaders::kBrightFragment),
       blur_("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment),
-      composite_("bloom composite", shaders::kFullscreenVertex, shaders::kCompositeFragment),
+      composite_("bloom composite", shaders::kFullscreenVertex,
+                 withDefines(shaders::kCompositeFragment, "#define SCALED 0\n").c_str()),
+      compositeScaled_("bloom composite, scaled", shaders::kFullscreenVertex,
+                       withDefines(shaders::kCompositeFragment, "#define SCALED 1\n").c_str()),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       worldVertex_(shaders::worldVertex(bendOf(engine))) {
   // Every feature builds now, so a shader fault shows here and not mid-game; each variant is
@@ -194,34 +202,39 @@ void Renderer::drawFrame() {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  // The 3D image: drawn multisampled, resolved, bloomed, then laid into the layout's area.
-  ensureTargets(size);
+  // The 3D image: drawn multisampled (at sceneScale of the layout's size), resolved, bloomed,
+  // then laid into the layout's area.
+  const float scale = std::clamp(settings.sceneScale, 0.25f, 1.0f);
+  const glm::ivec2 scene =
+      scale >= 1.0f ? size : glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
+  ensureTargets(scene);
   glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : sceneFbo_);
-  glViewport(0, 0, size.x, size.y);
+  glViewport(0, 0, scene.x, scene.y);
   if (cameras_.empty()) {
     glClearColor(0.02f, 0.01f, 0.06f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const Camera* cam : cameras_) drawCamera(*cam, size);
+  for (const Camera* cam : cameras_) drawCamera(*cam, scene);
   if (msFbo_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, scene.x, scene.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
 
   const bool bloom = settings.bloom;
-  if (bloom) bloomPass(size);
+  if (bloom) bloomPass(scene);
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(origin.x, origin.y, size.x, size.y);
-  composite_.use();
+  GlProgram& composite = scene == size ? composite_ : compositeScaled_;
+  composite.use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneColor_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, bloomTex_[0]);
-  glUniform1i(composite_.uniform("uScene"), 0);
-  glUniform1i(composite_.uniform("uBloom"), 1);
-  glUniform1f(composite_.uniform("uStrength"), bloom ? settings.bloomStrength : 0.0f);
-  glUniform2i(composite_.uniform("uOrigin"), origin.x, origin.y);
+  glUniform1i(composite.uniform("uScene"), 0);
+  glUniform1i(composite.uniform("uBloom"), 1);
+  glUniform1f(composite.uniform("uStrength"), bloom ? settings.bloomStrength : 0.0f);
+  glUniform2i(composite.uniform("uOrigin"), origin.x, origin.y);
   glBindVertexArray(emptyVao_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);

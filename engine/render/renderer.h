@@ -45,6 +45,10 @@ struct RenderSettings {
   // Multisampling of the 3D image (smooth edges); clamped to what the GPU offers, 1 turns it
   // off. A change takes effect at the next frame (the offscreen targets are made again).
   int samples = 4;
+  // The share of the output's pixels, along each side, that the 3D image is drawn at (0.25..1);
+  // below 1 it is filtered up to the output, so each frame shades fewer pixels. The UI is
+  // always drawn at the output's size.
+  float sceneScale = 1.0f;
   bool bloom = true;
   float bloomThreshold = 0.8f;  // brightness (of the brightest channel, 0..1) above which colours glow
   float bloomStrength = 0.9f;
@@ -103,7 +107,7 @@ class Renderer : public EngineSystem {
   ReferenceViewport viewport_ = ReferenceViewport::fit(720, 1280);
   RenderStats stats_;
 
-  GlProgram particles_, bright_, blur_, composite_, sky_;
+  GlProgram particles_, bright_, blur_, composite_, compositeScaled_, sky_;
   std::string worldVertex_;  // with the game's bend in place; the variants add their switches
   struct WorldUniforms {
     GLint modelView, normalMatrix, projection, curved, color, emission, edgeGlow, shininess, lightDir,

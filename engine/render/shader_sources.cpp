@@ -267,7 +267,11 @@ uniform float uStrength;
 uniform ivec2 uOrigin;  // where the image's first pixel lands in the target
 out vec4 fragColor;
 void main() {
+#if SCALED
+  vec3 c = texture(uScene, vUv).rgb;  // drawn smaller than the target: filtered up
+#else
   vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy) - uOrigin, 0).rgb;  // one to one: no filtering
+#endif
   if (uStrength > 0.0) c += texture(uBloom, vUv).rgb * uStrength;  // unbloomed: its image is stale
   c = c / (1.0 + max(c - 1.0, 0.0));  // soft shoulder above 1 instead of a hard clip
   fragColor = vec4(c, 1.0);

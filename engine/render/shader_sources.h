@@ -24,6 +24,7 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;
+// SCALED 1 (a #define after the #version line): the 3D image is smaller than the target.
 extern const char* const kCompositeFragment;
 
 }  // namespace kelvora::shaders

@@ -230,6 +230,50 @@ TEST_F(RenderTest, MultisamplingSmoothsEdges) {
   EXPECT_LT(hard, smooth / 20);
 }
 
+// A 3D image drawn at half the layout's size still fills the layout: the same cube covers the
+// same place on screen, filtered up, and the UI keeps its full size.
+TEST_F(RenderTest, ASmallerSceneImageIsFilteredUpOverTheWholeLayout) {
+  auto red = services.materials.add("Red", {1, 0, 0, 1});
+  red->lit = false;
+  red->setFloat("_EdgeGlow", 0);
+  Object& cube = engine.createObject("OffCentre");
+  cube.setLocalPosition({1.5f, 2.0f, 8});
+  cube.setLocalScale(glm::vec3(2));
+  cube.add<MeshRenderer>(Mesh::cube(), red);
+  Object& cam = engine.createObject("Camera");
+  Camera& c = cam.add<Camera>();
+  c.clearColor = {0, 0, 0, 1};
+  c.fogDistance = 0;
+  Object& canvas = engine.createObject("Canvas");
+  canvas.add<Canvas>();
+  Object& bar = engine.createObject("Bar", &canvas);
+  bar.add<UiRect>().place({0, 0}, {360, 40}, {700, 40});
+  bar.add<Image>().color = {0.1f, 0.9f, 0.1f, 1};
+  engine.runFrame(1.0 / 60);
+  struct Cover {
+    int n = 0;
+    double x = 0, y = 0;
+  };
+  auto redCover = [&] {
+    const PixelImage img = shot_->capture();
+    Cover cover;
+    for (int y = 0; y < kH; y += 2)
+      for (int x = 0; x < kW; x += 2)
+        if (isRed(img.at(x, y))) ++cover.n, cover.x += x, cover.y += y;
+    if (cover.n) cover.x /= cover.n, cover.y /= cover.n;
+    EXPECT_GT(img.at(15, kH - 41).g, 0.6f) << "the UI bar's left end";
+    EXPECT_GT(img.at(705, kH - 41).g, 0.6f) << "the UI bar's right end";
+    return cover;
+  };
+  const Cover full = redCover();
+  shot_->renderer().settings.sceneScale = 0.5f;
+  const Cover half = redCover();
+  ASSERT_GT(full.n, 2000) << "the cube was not drawn";
+  EXPECT_NEAR(half.n, full.n, full.n * 0.05);
+  EXPECT_NEAR(half.x, full.x, 3.0);
+  EXPECT_NEAR(half.y, full.y, 3.0);
+}
+
 // A gradient sky: the clear colour at the horizon, the top colour above, the below colour under
 // it, whatever the camera's pitch.
 TEST_F(RenderTest, GradientSkyRunsFromTheHorizonUpAndDown) {
