@@ -24,11 +24,13 @@ namespace kelvora::content {
 namespace {
 
 constexpr glm::vec3 kStage{500, 0, 0};  // world units: well out of the menu camera's view
-constexpr glm::vec2 kCardCentre{360, 640};
-constexpr glm::vec2 kCardSize{640, 1000};  // y 140..1140
-constexpr float kPreviewTop = 180;         // pixels below the card's top
-constexpr glm::vec2 kPreviewSize{560, 470};
-constexpr float kOfferTop = 690;
+// The card ends above the toasts' line (1000 px down the screen), so a message never covers
+// the buy buttons.
+constexpr glm::vec2 kCardCentre{360, 695};
+constexpr glm::vec2 kCardSize{640, 890};  // y up 250..1140
+constexpr float kPreviewTop = 196;        // pixels below the card's top
+constexpr glm::vec2 kPreviewSize{560, 400};
+constexpr float kOfferTop = 580;
 
 // The six runners on a turntable; the turntable's children are the models, one per index.
 Object& turntable(Engine& e) {
@@ -72,7 +74,7 @@ struct Offer {
 // beside it, or the select button; the mark of the chosen runner.
 Offer offer(Engine& e, Object& card, int i, Events& events, Shop& shop, ModelSelection& carousel) {
   Object& root = uiNode(e, &card, "Offer" + std::to_string(i), {0.5f, 1.0f}, {0, -kOfferTop - 150}, {560, 300});
-  uiText(e, &root, "Name", {0.5f, 1.0f}, {0, -36}, {400, 64}, std::string(characterName(i)), type::kHeading,
+  uiText(e, &root, "Name", {0.5f, 1.0f}, {0, -56}, {400, 64}, std::string(characterName(i)), type::kHeading,
          palette::kWhite)
       .bold = true;
 
@@ -124,18 +126,22 @@ Object& buildShopPanel(Engine& e, Object& canvas, Events& events) {
   auto& carousel = table.add<ModelSelection>();
   auto& chosen = keeper.add<SelectPlayer>();
 
-  // A tip the carousel can put away.
-  Image& tip = uiImage(e, &card, "Tip", {0.5f, 1.0f}, {0, -136}, {560, 64}, palette::kTrack, "rounded");
+  // A tip the carousel can put away; its cross has the full 96 px touch area about it.
+  Image& tip = uiImage(e, &card, "Tip", {0.5f, 1.0f}, {0, -144}, {560, 64}, palette::kTrack, "rounded");
+  tip.cornerRadius = 32;
   uiText(e, &tip.object(), "Text", {0.5f, 0.5f}, {-30, 0}, {460, 48}, "Meet every runner with the arrows",
-         type::kSmall, palette::kWhite);
-  Button& tipClose = iconButton(e, &tip.object(), "Close", {1, 0.5f}, {-32, 0}, {64, 64}, "cross", palette::kTrack,
-                                palette::kWhite);
+         type::kSmall, palette::kWhite)
+      .singleLine = true;
+  Object& tipCross = uiNode(e, &tip.object(), "Close", {1, 0.5f}, {-36, 0}, {kTouch, kTouch});
+  icon(e, &tipCross, "Icon", {0.5f, 0.5f}, {0, 0}, 28, "cross", palette::kWhite);
+  Button& tipClose = tipCross.add<Button>();
   clicks(tipClose, events).addAction(carousel, "Shop_1");
   carousel.select_1 = &tip.object();
 
   // The preview: the camera's view of the turntable, the arrows, the ownership marks.
   Image& window = uiImage(e, &card, "Preview", {0.5f, 1.0f}, {0, -kPreviewTop - kPreviewSize.y / 2}, kPreviewSize,
                           {0.13f, 0.11f, 0.32f, 1}, "rounded");
+  window.cornerRadius = kButtonRadius;
   Object& preview = window.object();
   Object& view = uiFill(e, &preview, "View");
   view.add<CameraView>().camera = &camera;
@@ -190,7 +196,7 @@ Object& buildShopPanel(Engine& e, Object& canvas, Events& events) {
   clicks(next, events).addAction(carousel, "ChangeModel", 1);
   next.addListener(follow);
 
-  shop.Not_Enoughtext = &toast(e, &panel, "NotEnough", "Not enough diamonds", palette::kMagenta);
+  shop.Not_Enoughtext = &toast(e, &panel, "NotEnough", "Not enough diamonds", palette::kPink);
 
   events.characterstorepanel = &panel;
   panel.setActive(false);
