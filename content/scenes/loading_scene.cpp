@@ -5,7 +5,6 @@
 
 #include "content/scenes/ads_objects.h"
 #include "content/scenes/audio_objects.h"
-#include "content/scenes/bar_ends.h"
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/ui_build.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/effects/bar_ends.h"
 #include "game/menus/events.h"
 #include "game/menus/splash.h"
 #include "game/menus/tip_line.h"

@@ -7,16 +7,15 @@
 #include "engine/core/component.h"
 
 namespace kelvora {
-class Image;
-}
 
-namespace kelvora::content {
+class Image;
 
 class BarEnds : public Component {
   KELVORA_COMPONENT(BarEnds)
 
  public:
-  // Adds the two circles ("Start", "End") in the fill's colour under its object.
+  // Adds the two circles ("Start", "End") in the fill's colour under its object; call once
+  // the object has its Image and UiRect.
   void build();
   void onLateFrame() override;
 
@@ -25,4 +24,4 @@ class BarEnds : public Component {
   Image* end_ = nullptr;
 };
 
-}  // namespace kelvora::content
+}  // namespace kelvora

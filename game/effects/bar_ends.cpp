@@ -1,19 +1,32 @@
-#include "content/scenes/bar_ends.h"
+#include "game/effects/bar_ends.h"
 
-#include "content/scenes/ui_build.h"
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
 
-namespace kelvora::content {
+namespace kelvora {
+
+namespace {
+
+// A circle of diameter `h` centred on the left edge of `parent`'s rect.
+Image& endCircle(Engine& e, Object& parent, const char* name, float h, Color color) {
+  Object& o = e.createObject(name, &parent);
+  o.add<UiRect>().place({0.0f, 0.5f}, {0.0f, 0.0f}, {h, h});
+  Image& img = o.add<Image>();
+  img.sprite = "circle";
+  img.color = color;
+  return img;
+}
+
+}  // namespace
 
 void BarEnds::build() {
   Image* fill = object().get<Image>();
   UiRect* rect = object().get<UiRect>();
   if (!fill || !rect) return;
   const float h = rect->size.y;
-  start_ = &uiImage(engine(), &object(), "Start", {0.0f, 0.5f}, {0, 0}, {h, h}, fill->color, "circle");
-  end_ = &uiImage(engine(), &object(), "End", {0.0f, 0.5f}, {0, 0}, {h, h}, fill->color, "circle");
+  start_ = &endCircle(engine(), object(), "Start", h, fill->color);
+  end_ = &endCircle(engine(), object(), "End", h, fill->color);
   onLateFrame();
 }
 
@@ -28,4 +41,4 @@ void BarEnds::onLateFrame() {
   end_->object().get<UiRect>()->offset.x = amount * rect->size.x;
 }
 
-}  // namespace kelvora::content
+}  // namespace kelvora
