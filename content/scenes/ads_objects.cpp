@@ -29,9 +29,11 @@ Object& message(Engine& engine, Object& panel, const char* name, const char* tex
   Image& back = box.add<Image>();
   back.sprite = "rounded";
   back.cornerRadius = twoLines ? 40.0f : 44.0f;
-  back.color = {0.118f, 0.102f, 0.290f, 1.0f};  // #1E1A4A
+  // A passing message is a warning, deep pink like the menu's own toasts (white reads on it at
+  // 4.5 : 1); the loading message stays in the track's violet.
+  back.color = passing ? Color{0.769f, 0.110f, 0.588f, 1.0f} : Color{0.118f, 0.102f, 0.290f, 1.0f};
   back.outlineWidth = 2.0f;
-  back.outlineColor = passing ? Color{1.0f, 0.247f, 0.816f, 0.8f} : Color{0.184f, 0.902f, 1.0f, 0.6f};
+  back.outlineColor = passing ? Color{1.0f, 1.0f, 1.0f, 0.25f} : Color{0.184f, 0.902f, 1.0f, 0.6f};
   TweenAnimation& show = box.add<TweenAnimation>();
   if (passing) {
     show.setPreset(TweenAnimation::Preset::Toast);

@@ -59,18 +59,19 @@ void header(Engine& e, Object& main, Events& events) {
 // The list's cut edge fades into the backdrop over its bottom 32 px (above the bottom bar),
 // so a card running out of view does not end in a hard line; it takes no presses.
 void bottomFade(Engine& e, Object& main) {
-  constexpr int kBands = 8;
-  constexpr float kBand = 4;
+  constexpr int kBands = 16;  // thin enough that no step shows on a bright button
+  constexpr float kBand = 2;
   Object& fade = uiNode(e, &main, "ListFade", {0, 0}, {360, kSongListCentreY - kSongListHeight / 2 + 16}, {672, 32});
   for (int k = 0; k < kBands; ++k)
     uiImage(e, &fade, "Band" + std::to_string(k), {0.5f, 0}, {0, kBand * (static_cast<float>(k) + 0.5f)}, {672, kBand},
             hexColor(0x07061A, 0.9f * (1.0f - static_cast<float>(k) / kBands)));
 }
 
-// Under the song list, where no card covers it: how to fill the favourites view, shown while
-// its tab is lit (linked in buildMainMenuScene).
-Object& favouritesHint(Engine& e, Object& main) {
-  Object& hint = uiNode(e, &main, "FavouritesHint", {0, 0}, {360, 200}, {600, 48});
+// The favourites view's last entry: how to fill it, alone at the top of the list while it is
+// empty, under the last favourite otherwise. Shown while its tab is lit (linked in
+// buildMainMenuScene); the list's stack places it.
+Object& favouritesHint(Engine& e, Object& content) {
+  Object& hint = uiNode(e, &content, "FavouritesHint", {0.5f, 1.0f}, {0, 0}, {600, 80});
   icon(e, &hint, "Icon", {0, 0.5f}, {89, 0}, 32, "heart_outline", palette::kMagenta);
   Text& t = uiText(e, &hint, "Text", {0, 0.5f}, {117 + 235, 0}, {470, 40}, "Tap a heart to keep a song here",
                    type::kSmall, palette::kWhite);
@@ -89,6 +90,7 @@ Object& songList(Engine& e, Object& main, Events& events, MainMenu& menu, Favour
   scroll.setContent(contentRect);
   if (GameMusic* library = e.service<GameMusic>()) {
     buildSongList(e, content, *library, events, menu, favourite);
+    favouritesHint(e, content);
     buildCategoryTabs(e, main, list, *library, events, menu, favourite);
   }
   scroll.layout();
@@ -176,11 +178,11 @@ void buildMainMenuScene(Engine& engine) {
   Object& main = uiFill(engine, &canvasObject, "Main");
   events.mainPanel = &main;
   header(engine, main, events);
-  Object& hint = favouritesHint(engine, main);
   songList(engine, main, events, menu, favourite);
   bottomFade(engine, main);
   if (Object* lit = main.find("Tabs/Favourites/Lit"))
-    if (auto* links = main.get<ActiveLinks>()) links->link(hint, *lit);
+    if (Object* hint = main.find("SongList/Content/FavouritesHint"))
+      if (auto* links = main.get<ActiveLinks>()) links->link(*hint, *lit);
   buildSettingsPanel(engine, canvasObject, events, menu);
   Object& shop = buildShopPanel(engine, canvasObject, events);
   Object* linkCopied = nullptr;

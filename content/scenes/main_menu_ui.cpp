@@ -22,13 +22,13 @@ namespace {
 constexpr float kCardWidth = 672;
 // Across a card, from its left edge: the number's column, the title and tag, then three
 // touch areas side by side (preview, heart, start) ending 8 px from the right edge.
-constexpr float kNumberX = 52;
-constexpr float kTextX = 100;  // left edge of title and tag
-constexpr float kTextWidth = 252;
-constexpr float kPreviewX = 408;
-constexpr float kHeartX = 504;
-constexpr float kStartX = 608;
-constexpr glm::vec2 kStartSize{112, kTouch};
+constexpr float kNumberX = 46;
+constexpr float kTextX = 84;  // left edge of title and tag
+constexpr float kTextWidth = 276;
+constexpr float kPreviewX = 416;
+constexpr float kHeartX = 512;
+constexpr float kStartX = 612;
+constexpr glm::vec2 kStartSize{104, kTouch};
 
 Object& startFace(Engine& e, Object& card, Color fill) {
   Image& back = uiImage(e, &card, "Unlock", {0, 0.5f}, {kStartX, 0}, kStartSize, fill, "rounded");

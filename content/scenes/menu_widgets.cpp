@@ -129,7 +129,10 @@ Text& diamondPill(Engine& e, Object* parent, std::string name, glm::vec2 anchor,
   if (pill) *pill = &o;
   back.cornerRadius = 40;
   icon(e, &o, "Diamond", {0.0f, 0.5f}, {44, 0}, 48, "diamond", palette::kCyan);
-  Text& number = uiText(e, &o, "TotalDiamonds", {0.0f, 0.5f}, {136, 0}, {128, 72}, "0", type::kBody + 4, palette::kWhite);
+  // The number starts just after the icon, so a short balance does not float off on its own.
+  Text& number = uiText(e, &o, "TotalDiamonds", {0.0f, 0.5f}, {80 + 56, 0}, {112, 72}, "0", type::kBody + 4,
+                        palette::kWhite);
+  number.align = TextAlign::Left;
   number.bold = true;
   number.singleLine = true;
   return number;

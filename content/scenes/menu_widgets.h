@@ -32,7 +32,8 @@ inline constexpr Color kPanel{0.078f, 0.071f, 0.165f, 1};       // #14122A, also
 inline constexpr Color kPurple{0.42f, 0.24f, 0.86f, 1};
 // A deeper magenta that carries white text at 4.5 : 1 (white on kMagenta reads at under 3 : 1).
 inline constexpr Color kPink{0.769f, 0.110f, 0.588f, 1};       // #C41C96
-inline constexpr Color kLit{0.36f, 0.2f, 0.72f, 1};             // the card of the song previewing
+inline constexpr Color kLit{0.204f, 0.125f, 0.431f, 1};        // #34206E, the card of the song previewing: a
+                                                                 // deep violet the purple buttons stand out on
 inline constexpr Color kMuted{0.27f, 0.25f, 0.45f, 1};           // secondary buttons
 inline constexpr Color kScrim{0, 0, 0, 0.65f};
 }  // namespace palette

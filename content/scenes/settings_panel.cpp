@@ -117,7 +117,7 @@ Object& buildSettingsPanel(Engine& e, Object& canvas, Events& events, MainMenu& 
   uiText(e, &ask, "Question", {0.5f, 1.0f}, {0, -148}, {500, 48}, "Are you sure?", type::kBody, palette::kWhite)
       .bold = true;
   uiText(e, &ask, "Detail", {0.5f, 1.0f}, {0, -210}, {500, 64},
-         "Diamonds, unlocked songs and settings will be lost.", type::kSmall, palette::kWhite);
+         "Your diamonds, unlocked songs\nand settings will be lost.", type::kSmall, palette::kWhite);
   Button& cancel = textButton(e, &ask, "Cancel", {0.5f, 0}, {-128, 88}, {224, kTouch}, "Cancel", palette::kMuted,
                               palette::kWhite);
   Button& yes = textButton(e, &ask, "Reset", {0.5f, 0}, {128, 88}, {224, kTouch}, "Reset", palette::kPink,

@@ -81,11 +81,12 @@ Offer offer(Engine& e, Object& card, int i, Events& events, Shop& shop, ModelSel
   Object& buy = uiNode(e, &root, "Buy", {0.5f, 0.5f}, {0, 0}, {560, kTouch});
   Button& diamonds = textButton(e, &buy, "Diamonds", {0.5f, 0.5f}, {-140, 0}, {264, kTouch}, "", palette::kOrange,
                                 palette::kPanel);
-  Text& price = uiText(e, &diamonds.object(), "Price", {0.5f, 0.5f}, {-20, 0}, {140, 56}, "0", type::kHeading,
+  // The price ends 10 px before the diamond; a three-digit price and the diamond sit about the middle.
+  Text& price = uiText(e, &diamonds.object(), "Price", {0.5f, 0.5f}, {-44, 0}, {140, 56}, "0", type::kHeading,
                        palette::kPanel);
   price.align = TextAlign::Right;
   price.bold = true;
-  icon(e, &diamonds.object(), "Diamond", {0.5f, 0.5f}, {80, 0}, 40, "diamond", palette::kPanel);
+  icon(e, &diamonds.object(), "Diamond", {0.5f, 0.5f}, {56, 0}, 40, "diamond", palette::kPanel);
   clicks(diamonds, events).addAction(shop, "CharacterPurchased");
   diamonds.addAction(carousel, "ChangeModel", 0);  // the carousel shows the new ownership
   Button& video = textButton(e, &buy, "Video", {0.5f, 0.5f}, {140, 0}, {264, kTouch}, "Free", palette::kPurple,
@@ -155,7 +156,7 @@ Object& buildShopPanel(Engine& e, Object& canvas, Events& events) {
   Object& locked = uiImage(e, &preview, "Locked", {0, 1}, {110, -40}, {196, 56}, palette::kOrange, "rounded").object();
   icon(e, &locked, "Lock", {0, 0.5f}, {30, 0}, 30, "lock", palette::kPanel);
   uiText(e, &locked, "Label", {0, 0.5f}, {116, 0}, {136, 40}, "Locked", type::kSmall, palette::kPanel);
-  Object& lack = icon(e, &preview, "Lack", {0.5f, 0}, {0, 64}, 72, "lock", palette::kOrange).object();
+  Object& lack = icon(e, &preview, "Lack", {1, 0}, {-60, 60}, 64, "lock", palette::kOrange).object();
 
   carousel.previous = &previous;
   carousel.next = &next;
