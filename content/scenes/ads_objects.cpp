@@ -25,13 +25,13 @@ constexpr int kMessageSortOrder = 20000;  // above the game's canvases, below a 
 Object& message(Engine& engine, Object& panel, const char* name, const char* text, bool shown, bool passing) {
   Object& box = engine.createObject(name, &panel);
   const bool twoLines = std::string_view(text).find('\n') != std::string_view::npos;
-  box.add<UiRect>().place({0.5f, 0.0f}, {0.0f, 280.0f}, {672.0f, twoLines ? 128.0f : 88.0f});
+  box.add<UiRect>().place({0.5f, 0.0f}, {0.0f, 280.0f}, twoLines ? glm::vec2{672.0f, 128.0f} : glm::vec2{600.0f, 88.0f});
   Image& back = box.add<Image>();
   back.sprite = "rounded";
   back.cornerRadius = twoLines ? 40.0f : 44.0f;
   // A passing message is a warning, deep pink like the menu's own toasts (white reads on it at
-  // 4.5 : 1); the loading message stays in the track's violet.
-  back.color = passing ? Color{0.769f, 0.110f, 0.588f, 1.0f} : Color{0.118f, 0.102f, 0.290f, 1.0f};
+  // 4.5 : 1); the loading message is as dark as a panel, so it stands off the cards it covers.
+  back.color = passing ? Color{0.769f, 0.110f, 0.588f, 1.0f} : Color{0.078f, 0.071f, 0.165f, 1.0f};
   back.outlineWidth = 2.0f;
   back.outlineColor = passing ? Color{1.0f, 1.0f, 1.0f, 0.25f} : Color{0.184f, 0.902f, 1.0f, 0.6f};
   TweenAnimation& show = box.add<TweenAnimation>();
