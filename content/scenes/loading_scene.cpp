@@ -14,7 +14,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/effects/bar_ends.h"
 #include "game/menus/events.h"
 #include "game/menus/splash.h"
 #include "game/menus/tip_line.h"
@@ -45,13 +44,13 @@ void buildLoadingScene(Engine& engine) {
   glowingName(engine, uiNode(engine, &canvas, "Logo", {0, 0}, {360, 720}, {680, 130}), "KELVORA", 96, {680, 130});
   uiText(engine, &canvas, "Tagline", {0, 0}, {360, 630}, {680, 50}, "Run to the Beat", type::kBody, palette::kMagenta);
 
-  // The progress bar: a rounded track and a fill that grows as one pill.
+  // The progress bar: a rounded track and a rounded fill inset 6 px, lit from the left.
   Image& back = uiImage(engine, &canvas, "BarBack", {0, 0}, {360, 420}, {520, 40}, palette::kTrack, "rounded");
   back.cornerRadius = 20;
-  Image& bar = uiImage(engine, &canvas, "LoadBar", {0, 0}, {360, 420}, {480, 28}, palette::kCyan);
+  Image& bar = uiImage(engine, &canvas, "LoadBar", {0, 0}, {360, 420}, {508, 28}, palette::kCyan, "rounded");
+  bar.cornerRadius = 14;
   bar.fillMethod = FillMethod::Horizontal;
   bar.setFillAmount(0);
-  bar.object().add<BarEnds>().build();
   Text& percent = uiText(engine, &canvas, "Percent", {0, 0}, {360, 360}, {300, 50}, "0%", type::kBody, palette::kWhite);
   percent.bold = true;
 
