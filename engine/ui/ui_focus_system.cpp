@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -115,9 +116,14 @@ UiFocusSystem::Commands UiFocusSystem::read(InputState& in) {
 void UiFocusSystem::afterInput(Engine&) {
   InputState& in = engine_.input();
   backTaken_ = false;
+  forgetClosedLayer();
   const Commands c = read(in);
   if (in.touchCount() > 0 || in.mouseWentDown() || in.wheel() != glm::vec2(0.0f)) ringShown_ = false;
-  if (!c.any() && !ringShown_) return;
+  const bool wasShown = ringShown_;
+  // Any of them, the pause button too, means the keys or a pad play now: panels that open
+  // show where the focus is.
+  if (c.any() || in.padWentDown(PadButton::Start)) ringShown_ = true;
+  if (!ringShown_) return;
 
   refresh();
   if (c.back) {
@@ -131,8 +137,6 @@ void UiFocusSystem::afterInput(Engine&) {
   if (c.tabs != 0) stepTabs(c.tabs);
   if (candidates_.empty()) return;
 
-  const bool wasShown = ringShown_;
-  if (c.move[0] || c.move[1] || c.move[2] || c.move[3] || c.press) ringShown_ = true;
   settleFocus();
   const Candidate* at = candidate(focused_.get());
   if (!at || !wasShown) return;  // the first command shows where the focus is
@@ -149,9 +153,22 @@ void UiFocusSystem::afterInput(Engine&) {
 
 void UiFocusSystem::render(Engine&) { placeRing(); }
 
+// Checked every frame, the ring shown or not, so a panel closed while the pointer played and
+// opened again later starts on its first button all the same.
+void UiFocusSystem::forgetClosedLayer() {
+  if (focusLayerId_ == 0 || focusLayerId_ == UINT64_MAX) return;
+  const Object* layer = focusLayer_.get();
+  if (layer && layer->activeInHierarchy()) return;
+  std::erase_if(remembered_, [this](const auto& r) { return r.first == focusLayerId_; });
+  focusLayerId_ = UINT64_MAX;
+  focusLayer_ = {};
+  focused_ = {};
+}
+
 void UiFocusSystem::sceneLoaded(Engine&) {
   focused_ = {};
   focusLayerId_ = UINT64_MAX;
+  focusLayer_ = {};
   remembered_.clear();
   refreshedFrame_ = UINT64_MAX;
 }
@@ -242,10 +259,11 @@ void UiFocusSystem::settleFocus() {
   if (focusLayerId_ == layerId_ && candidate(focused_.get())) return;
   const Candidate* next = nullptr;
   if (focusLayerId_ != layerId_) {
-    if (focusLayerId_ != UINT64_MAX) {
-      std::erase_if(remembered_, [this](const auto& r) { return r.first == focusLayerId_; });
-      remembered_.emplace_back(focusLayerId_, focused_);
-    }
+    // A layer left for one over it keeps its focus for when that one closes; a layer that
+    // closed forgets it, and opens again on its first button.
+    std::erase_if(remembered_, [this](const auto& r) { return r.first == focusLayerId_; });
+    Object* left = focusLayer_.get();
+    if (focusLayerId_ == 0 || (left && left->activeInHierarchy())) remembered_.emplace_back(focusLayerId_, focused_);
     for (const auto& [id, button] : remembered_)
       if (id == layerId_) next = candidate(button.get());
     if (!next)
@@ -255,6 +273,7 @@ void UiFocusSystem::settleFocus() {
     next = nearestTo(focusedArea_);
   }
   focusLayerId_ = layerId_;
+  focusLayer_ = layer_;
   if (next) moveTo(*next);
   else focused_ = {};
 }
@@ -262,36 +281,49 @@ void UiFocusSystem::settleFocus() {
 void UiFocusSystem::moveTo(const Candidate& c) {
   focused_ = c.object;
   focusLayerId_ = layerId_;
+  focusLayer_ = layer_;
   scrollIntoView(c);
   focusedArea_ = c.area;
 }
 
 // The nearest button the way `d` points: first in the list of `from`, then among every button
-// in view (and the rest of that list).
+// in view (and the rest of that list). Another list is aimed at as a whole, by its viewport: a
+// list whose buttons sit off to one side is still the way down from a button above it, and
+// going into it lands on its button in view nearest to where the focus was.
 const UiFocusSystem::Candidate* UiFocusSystem::step(const Candidate& from, Direction d) const {
   const glm::vec2 along = way(d);
   const glm::vec2 across{along.y, along.x};
   const glm::vec2 origin = from.area.center();
+  // The cost of going from `from` to `area` (lower is nearer), or nothing when it is not that way.
+  auto cost = [&](const Rect& area) -> std::optional<float> {
+    const glm::vec2 delta = area.center() - origin;
+    const float forward = glm::dot(delta, along);
+    if (forward < 1.0f) return std::nullopt;
+    float side = std::abs(glm::dot(delta, across));
+    // Overlapping across the way: in line.
+    const float lo = std::max(glm::dot(from.area.min, glm::abs(across)), glm::dot(area.min, glm::abs(across)));
+    const float hi = std::min(glm::dot(from.area.max, glm::abs(across)), glm::dot(area.max, glm::abs(across)));
+    if (lo < hi) side = 0;
+    if (side > forward * 2) return std::nullopt;
+    return forward + side * 2;
+  };
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 0 && !from.scroll) continue;
     const Candidate* best = nullptr;
     float bestCost = std::numeric_limits<float>::max();
+    float bestDistance = std::numeric_limits<float>::max();  // breaks ties inside a list
     for (const Candidate& c : candidates_) {
       if (c.object == from.object) continue;
       const bool sameList = from.scroll && c.scroll == from.scroll;
       if (pass == 0 ? !sameList : !(c.inView || sameList)) continue;
-      const glm::vec2 delta = c.area.center() - origin;
-      const float forward = glm::dot(delta, along);
-      if (forward < 1.0f) continue;
-      float side = std::abs(glm::dot(delta, across));
-      // Overlapping across the way: in line.
-      const float lo = std::max(glm::dot(from.area.min, glm::abs(across)), glm::dot(c.area.min, glm::abs(across)));
-      const float hi = std::min(glm::dot(from.area.max, glm::abs(across)), glm::dot(c.area.max, glm::abs(across)));
-      if (lo < hi) side = 0;
-      if (side > forward * 2) continue;
-      const float cost = forward + side * 2;
-      if (cost < bestCost) {
-        bestCost = cost;
+      const bool otherList = c.scroll && !sameList;
+      std::optional<float> k = cost(otherList ? visibleRect(c.scroll->object()) : c.area);
+      if (!k && otherList) k = cost(c.area);
+      if (!k) continue;
+      const float distance = otherList ? glm::distance(c.area.center(), origin) : 0.0f;
+      if (*k < bestCost || (*k == bestCost && distance < bestDistance)) {
+        bestCost = *k;
+        bestDistance = distance;
         best = &c;
       }
     }

@@ -16,14 +16,16 @@
 // the focused button's own list, then among all. A held direction repeats after kRepeatDelay
 // every kRepeatInterval (real time). After the pointer was used, the first key or pad command
 // only shows the focus again (back and the shoulders act at once); a layer that opens focuses
-// its `initial` or first button, and one that closes gives the focus back to where it was.
+// its `initial` or first button, and one that closes gives the focus back to the layer below
+// where it was there.
 //
 // The focus shows as a ring round its button, on a canvas of its own over everything
-// ("FocusRing", kept across scenes), while the keys or a pad were used last; a press of the
-// mouse or a touch hides it. The dump's "focus" section holds the focused button's path.
+// ("FocusRing", kept across scenes), while the keys or a pad were used last (any of the keys
+// and buttons above, or the pad's Start); a press of the mouse, a touch or the wheel hides it. The dump's "focus" section holds the focused button's path.
 //
-// Runs before the UI pointer (kUiFocusOrder), so its presses wait in the pointer's queue for
-// the next frame, and places the ring before the renderer draws. Constructing one registers it
+// Runs just before the UI pointer (kUiFocusOrder): a press it queues comes down in the same
+// frame and is released, clicking, in the next; and it places the ring before the renderer
+// draws. Constructing one registers it
 // with the engine (as a system and a service); it must outlive the engine's frames.
 #include <array>
 #include <cstdint>
@@ -77,7 +79,7 @@ class UiFocusSystem : public EngineSystem {
   // Focuses a button of the topmost layer and shows the ring; false when it takes no focus now.
   bool focus(Button& button);
   // Presses and releases a shown button at the centre of its visible part, through the UI
-  // pointer's queue (the next two frames), as a click there would.
+  // pointer's queue (the coming two pointer frames), as a click there would.
   void press(Button& button);
 
  private:
@@ -102,6 +104,7 @@ class UiFocusSystem : public EngineSystem {
   const Candidate* firstInView() const;
   const Candidate* nearestTo(const Rect& area) const;
   const Candidate* step(const Candidate& from, Direction d) const;
+  void forgetClosedLayer();
   void settleFocus();
   void moveTo(const Candidate& c);
   void scrollIntoView(const Candidate& c);
@@ -122,6 +125,7 @@ class UiFocusSystem : public EngineSystem {
   ObjectRef focused_;
   Rect focusedArea_;                                      // where the focus was last
   uint64_t focusLayerId_ = UINT64_MAX;                    // the layer focused_ belongs to
+  ObjectRef focusLayer_;
   std::vector<std::pair<uint64_t, ObjectRef>> remembered_;  // the focus each layer had
   bool ringShown_ = false;
   bool backTaken_ = false;
