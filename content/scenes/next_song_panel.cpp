@@ -7,6 +7,7 @@
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/ui_build.h"
 #include "engine/core/engine.h"
+#include "engine/tween/tween_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -18,17 +19,17 @@ namespace kelvora::content {
 
 namespace {
 
-constexpr glm::vec2 kCardSize{600, 88};
-constexpr float kFirstCardY = 300;  // centres, y up; the nearer song on top
-constexpr float kSecondCardY = 204;
+constexpr glm::vec2 kCardSize{600, 80};
+constexpr float kFirstCardY = 292;  // centres, y up, 24 apart at the foot of the result card;
+constexpr float kSecondCardY = 188;  // the nearer song on top
 constexpr float kNumberX = 36;
 constexpr float kTextX = 72;  // left edge of title and tag
 constexpr float kTextWidth = 270;
 constexpr float kPreviewX = 390;
 constexpr float kHeartX = 470;
 constexpr float kStartX = 546;
-constexpr glm::vec2 kFaceSize{80, 80};
-constexpr glm::vec2 kStartSize{100, 80};
+constexpr glm::vec2 kFaceSize{64, 64};  // faces inside the card; their touch areas are 96 high
+constexpr glm::vec2 kStartSize{100, 64};
 
 // A heart: a 96x96 touch area around the heart icon.
 Button& heartButton(Engine& e, Object& parent, const char* name, float x, const char* sprite, Color color) {
@@ -48,15 +49,17 @@ Object& songCell(Engine& e, Object& panel, const SongInfo& info, int slot, Event
 
   Object& about = uiFill(e, &card, "Info");  // 0
   uiText(e, &about, "Number", {0, 0.5f}, {kNumberX, 0}, {56, 56}, std::to_string(j + 1), type::kBody, palette::kCyan);
-  Text& title = uiText(e, &about, "Title", {0, 0.5f}, {kTextX + kTextWidth / 2, 16}, {kTextWidth, 40}, info.title,
+  Text& title = uiText(e, &about, "Title", {0, 0.5f}, {kTextX + kTextWidth / 2, 14}, {kTextWidth, 40}, info.title,
                        type::kBody, palette::kWhite);
   title.align = TextAlign::Left;
-  Text& tag = uiText(e, &about, "Tag", {0, 0.5f}, {kTextX + kTextWidth / 2, -24}, {kTextWidth, 30},
+  title.singleLine = true;
+  Text& tag = uiText(e, &about, "Tag", {0, 0.5f}, {kTextX + kTextWidth / 2, -20}, {kTextWidth, 30},
                      shownTag(info.tag), type::kSmall, palette::kYellow);
   tag.align = TextAlign::Left;
+  tag.singleLine = true;
 
   Button& play = touchButton(e, &card, "Play", {0, 0.5f}, {kStartX, 0}, kStartSize, palette::kYellow);  // 1
-  uiText(e, &play.object(), "Label", {0.5f, 0.5f}, {0, 0}, kStartSize, "Play", type::kBody, palette::kPanel);
+  uiText(e, &play.object(), "Label", {0.5f, 0.5f}, {0, 0}, kStartSize, "Play", type::kBody, palette::kPanel).bold = true;
   clicks(play, events).addAction(events, "Level_Number", j);
   play.addAction(common, "WithinLevel", slot);
   play.addAction(events, "lvlCheckBool");
@@ -67,13 +70,13 @@ Object& songCell(Engine& e, Object& panel, const SongInfo& info, int slot, Event
                                      priced ? palette::kOrange : palette::kPurple);  // 2
   Object& unlock = unlockButton.object();
   if (priced) {
-    icon(e, &unlock, "Lock", {0.5f, 0.5f}, {0, 16}, 32, "lock", palette::kPanel);
-    uiText(e, &unlock, "Price", {0.5f, 0.5f}, {-12, -22}, {64, 30}, std::to_string(info.price), type::kSmall,
-           palette::kPanel);
-    icon(e, &unlock, "Diamond", {0.5f, 0.5f}, {30, -22}, 20, "diamond", palette::kPanel);
+    icon(e, &unlock, "Lock", {0.5f, 0.5f}, {0, 13}, 26, "lock", palette::kPanel);
+    uiText(e, &unlock, "Price", {0.5f, 0.5f}, {-12, -15}, {64, 28}, std::to_string(info.price), type::kSmall,
+           palette::kPanel).bold = true;
+    icon(e, &unlock, "Diamond", {0.5f, 0.5f}, {30, -15}, 20, "diamond", palette::kPanel);
   } else {
-    icon(e, &unlock, "Video", {0.5f, 0.5f}, {0, 12}, 40, "video", palette::kWhite);
-    uiText(e, &unlock, "Label", {0.5f, 0.5f}, {0, -26}, {90, 28}, "Free", type::kSmall, palette::kWhite);
+    icon(e, &unlock, "Video", {0.5f, 0.5f}, {0, 12}, 30, "video", palette::kWhite);
+    uiText(e, &unlock, "Label", {0.5f, 0.5f}, {0, -16}, {90, 28}, "Free", type::kSmall, palette::kWhite).bold = true;
   }
   clicks(unlockButton, events).addAction(common, "VIDIO_UNLOCKED_ON_COMPLETE", j);
 
@@ -139,7 +142,7 @@ Object& buildNextSongPanel(Engine& e, Object& canvas, Events& events, int song, 
   *out = &common;
 
   Object& panel = uiFill(e, &canvas, "NextSongPanel");
-  uiText(e, &panel, "Heading", {0, 0}, {360, 364}, {600, 28}, "Next Songs", type::kSmall, palette::kWhite);
+  panel.add<TweenAnimation>().setPreset(TweenAnimation::Preset::Fade).useRealTime = true;
   if (GameMusic* library = e.service<GameMusic>()) {
     const auto [first, second] = levels::nextSongCells(song);
     for (int j = 0; j < library->songCount(); ++j) {

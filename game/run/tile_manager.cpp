@@ -61,7 +61,7 @@ void TileManager::onCreate() {
   setAnimatorEnabled(starRightANIM, false);
   setAnimatorEnabled(starCenterANIM, false);
   for (Object* o : {completeStarL, completeStarC, completeStarR, starCenter, starLeft, starRight, star1, star2, star3,
-                    perfectCombo})
+                    perfectCombo, newBest})
     setShown(o, false);
   resetRunState(ResetPoint::LevelControllerCreated);
 }
@@ -69,6 +69,7 @@ void TileManager::onCreate() {
 void TileManager::onFirstFrame() {
   resetRunState(ResetPoint::LevelControllerFirstFrame);
   CharacterNo = prefsOf(engine()).getInt(keys::SelectedPlayer);
+  highScoreAtStart_ = prefsOf(engine()).getInt(highScoreKey);
   ActualTime = songTime;
   if (engine().scenes().activeName() == "Level 3") setShown(waterlvl3, false);
   Tile_1_Spawn();

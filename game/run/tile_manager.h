@@ -108,6 +108,7 @@ class TileManager : public Component {
   Object* starCenter = nullptr;
   Object* starRight = nullptr;
   Object* perfectCombo = nullptr;
+  Object* newBest = nullptr;  // "New best!" by the high score: shown when this run raised it
   Object* SndCam = nullptr;
   Object* point = nullptr;
   float vol = 1;
@@ -176,6 +177,8 @@ class TileManager : public Component {
 
   int levelNumber() const;
   Animator* runnerAnimator() const;  // the chosen character's animator, if any
+
+  int highScoreAtStart_ = 0;  // the saved "HighScore" at the first frame, for `newBest`
 };
 
 }  // namespace kelvora

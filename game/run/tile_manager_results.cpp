@@ -97,6 +97,7 @@ void TileManager::showResults() {
   put(MaxComboText, PlayerController::MaxCombo);
   put(_ScoreAtComplete, PlayerController::_Score);
   put(HighScoreText, prefsOf(engine()).getInt(highScoreKey));
+  setShown(newBest, PlayerController::_Score > highScoreAtStart_);
 }
 
 void TileManager::EndDance() {
