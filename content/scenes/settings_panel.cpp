@@ -9,9 +9,11 @@
 #include "engine/device/device_services.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus_layer.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/menus/events.h"
+#include "game/menus/flash_switch.h"
 #include "game/menus/main_menu.h"
 #include "game/state/keys.h"
 
@@ -19,8 +21,8 @@ namespace kelvora::content {
 
 namespace {
 
-// The card grows with the switch rows: they stand from kFirstRow down, kRowPitch apart, then a
-// divider, the privacy policy and reset buttons, and a margin.
+// The card grows with the switch rows (kRows, then "Reduce flashing"): they stand from kFirstRow
+// down, kRowPitch apart, then a divider, the privacy policy and reset buttons, and a margin.
 constexpr float kCardWidth = 624;
 constexpr glm::vec2 kCardCentre{360, 640};
 constexpr float kFirstRow = 160;  // pixels below the card's top (under the 96 px header band)
@@ -83,10 +85,24 @@ void buildSwitchRows(Engine& e, Object& card, Events& events, float top, bool fa
       off->setActive(!lit);
     }
   }
+
+  const float y = -top - kRowPitch * static_cast<float>(std::size(kRows));
+  Object& line = uiNode(e, &card, "ReduceFlashing", {0.5f, 1.0f}, {0, y}, {width - 2 * 40, kTouch});
+  Text& label = uiText(e, &line, "Label", {0, 0.5f}, {16 + 150, 0}, {300, 60}, "Reduce flashing", type::kBody,
+                       palette::kWhite);
+  label.align = TextAlign::Left;
+  Object* on = nullptr;
+  Object* off = nullptr;
+  toggleSwitch(e, &line, "Switch", {1, 0.5f}, {-64, 0}, &on, &off);
+  auto& flashing = line.add<FlashSwitch>();
+  flashing.on = on;
+  flashing.off = off;
+  clicks(*on->get<Button>(), events).addAction(flashing, "SetReduceFlashing", 0);
+  clicks(*off->get<Button>(), events).addAction(flashing, "SetReduceFlashing", 1);
 }
 
 Object& buildSettingsPanel(Engine& e, Object& canvas, Events& events, MainMenu& menu) {
-  const float lastRow = kFirstRow + kRowPitch * static_cast<float>(std::size(kRows) - 1);
+  const float lastRow = kFirstRow + kRowPitch * static_cast<float>(std::size(kRows));  // the flashing row
   const float divider = lastRow + 64;
   const float privacyY = divider + 66;
   const float resetY = privacyY + 116;
@@ -98,6 +114,7 @@ Object& buildSettingsPanel(Engine& e, Object& canvas, Events& events, MainMenu& 
                              palette::kWhite);
   Object* panelObject = &panel;
   clicks(close, events).addListener([panelObject] { panelObject->setActive(false); });
+  panel.add<FocusLayer>().back = &close.object();
 
   buildSwitchRows(e, card, events, kFirstRow, false);
   uiImage(e, &card, "Divider", {0.5f, 1.0f}, {0, -divider}, {kCardWidth - 80, 2}, palette::kTrack);
@@ -126,6 +143,8 @@ Object& buildSettingsPanel(Engine& e, Object& canvas, Events& events, MainMenu& 
   clicks(reset, events).addListener([confirmObject] { confirmObject->setActive(true); });
   clicks(cancel, events).addListener([confirmObject] { confirmObject->setActive(false); });
   clicks(yes, events).addAction(menu, "RemoveAllPrefs");
+  auto& asking = confirm.add<FocusLayer>();
+  asking.initial = asking.back = &cancel.object();  // the safe answer first
   confirm.setActive(false);
 
   events.settingpannel = &panel;
