@@ -6,9 +6,9 @@
 // more launches on that store with their flags and their path of steps, and what the dumps
 // along the way must show. Start reading at the table, journeys().
 //
-// Falls: the autoplayer never falls, so a path lets the runner fall by holding the finger
-// still (a script's finger wins over the autoplayer's); running straight, the runner meets
-// the first edge of the track within a few seconds.
+// Falls: the autoplayer never falls, so a path takes the finger over (a script's finger wins
+// over the autoplayer's) and keeps the runner at the left edge until a hurdle or a narrow
+// stretch ends the run; with the seed fixed, that comes within a few seconds.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,15 +40,16 @@ class Path {
   Path& launch() { return frames(210); }
   // A rewarded video from a button: the mediator waits a second, then the ad plays to its end.
   Path& watch(const std::string& button) { return click(button).seconds(1.2).ad("complete").frames(25); }
-  // Holds the finger still for `s` seconds, so nobody steers.
-  Path& holdStill(double s = 4) {
-    add("touch", {{"phase", "Began"}, {"x", 360}, {"y", 300}}).frames(1);
-    for (int n = static_cast<int>(s * 60); n > 0; --n)
-      add("touch", {{"phase", "Stationary"}, {"x", 360}, {"y", 300}}).frames(1);
-    return *this;
+  // Lets the runner fall: the finger drags it to the left edge of the track, then holds still
+  // there, so nobody steers it round the next hurdle or off the next narrow stretch. The revive
+  // offer opens 2.5 s after the fall.
+  Path& fall() {
+    const double y = 300;
+    add("touch", {{"phase", "Began"}, {"x", 600}, {"y", y}}).frames(1);
+    for (int n = 1; n <= 60; ++n) add("touch", {{"phase", "Moved"}, {"x", 600 - 8 * n}, {"y", y}}).frames(1);
+    for (int n = 0; n < 4 * 60; ++n) add("touch", {{"phase", "Stationary"}, {"x", 120}, {"y", y}}).frames(1);
+    return add("touch", {{"phase", "Ended"}, {"x", 120}, {"y", y}}).frames(1).seconds(1);
   }
-  // A fall and the 2.5 s until the revive offer opens.
-  Path& fall() { return holdStill().seconds(3); }
 
   const nlohmann::json& steps() const { return steps_; }
 
@@ -114,7 +115,7 @@ Journey firstLaunchToTheNextSong() {
   p.seconds(160).dump("complete");  // 148 s of song, 3 s more on the clock, the 10 s dance
   p.watch("Canvas/LevelComplete/Get2x").seconds(2).dump("doubled");
   p.watch(cell(1, "Unlock")).dump("next unlocked");
-  p.click(cell(1, "Play")).frames(3).dump("loading next").frames(210).dump("next song");
+  p.click(cell(1, "Play")).frames(3).dump("loading next").seconds(6).dump("next song");
   return {"FirstLaunchToTheNextSong", {}, {{{"--autoplay"}, p}}, [](const Seen& d) {
             EXPECT_EQ(scene(d.at("loading")), "Loading");
             const Dump& menu = d.at("menu");
@@ -131,8 +132,6 @@ Journey firstLaunchToTheNextSong() {
             const Dump& complete = d.at("complete");
             EXPECT_TRUE(shows(complete, "Canvas/LevelComplete")) << "the song was played to its end";
             EXPECT_FALSE(flag(complete, "PlayerController.GameisEnded")) << "no fall on the way";
-            for (const char* star : {"CompleteStarL", "CompleteStarC", "CompleteStarR"})
-              EXPECT_TRUE(shows(complete, std::string("Canvas/LevelComplete/") + star)) << star;
             EXPECT_EQ(pref(complete, "InGameDiamonds"), 50);
             EXPECT_EQ(text(complete, "Canvas/DiamondPanel/TotalDiamonds"), "50");
             EXPECT_GT(pref(complete, "HighScore"), 0);
@@ -142,6 +141,8 @@ Journey firstLaunchToTheNextSong() {
             const Dump& doubled = d.at("doubled");
             EXPECT_EQ(pref(doubled, "InGameDiamonds"), 100);
             EXPECT_EQ(text(doubled, "Canvas/CommonPanel/DiamondsShown"), "100");
+            for (const char* star : {"CompleteStarL", "CompleteStarC", "CompleteStarR"})
+              EXPECT_TRUE(shows(doubled, std::string("Canvas/LevelComplete/") + star)) << star;
             EXPECT_FALSE(shows(doubled, "Canvas/LevelComplete/Get2x"));
             EXPECT_TRUE(shows(doubled, "Canvas/LevelComplete/AfterRow/Retry"));
             EXPECT_TRUE(shows(doubled, cell(1, "Unlock")));
@@ -154,6 +155,7 @@ Journey firstLaunchToTheNextSong() {
 
             EXPECT_EQ(scene(d.at("loading next")), "Loading");
             const Dump& next = d.at("next song");
+            EXPECT_EQ(scene(next).substr(0, 6), "Level ");
             EXPECT_EQ(pref(next, "LEVEL_NUMBER"), 1);
             EXPECT_EQ(next["scene"]["index"], pref(next, "Level_Select"));
             EXPECT_EQ(next["audio"]["LevelAd"]["clip"], 1);
@@ -200,7 +202,7 @@ Journey aFallRefusedThenRetried() {
   p.ad("complete").dump("game over");
   p.click("Canvas/GameOverPanel/AfterRow/Retry").dump("retried").seconds(3).dump("running again");
   return {"AFallRefusedThenRetried", {}, {{{"--autoplay"}, p}}, [](const Seen& d) {
-            EXPECT_TRUE(shows(d.at("offer"), "Canvas/RevivePanel/Panel/NoThanks")) << "it has come in";
+            ASSERT_TRUE(shows(d.at("offer"), "Canvas/RevivePanel/Panel/NoThanks")) << "it has come in";
 
             const Dump& refused = d.at("refused");
             EXPECT_FALSE(shows(refused, "Canvas/RevivePanel"));
@@ -420,6 +422,7 @@ Journey offlineEveryAdPathAnswers() {
             EXPECT_EQ(pref(doubled, "InGameDiamonds"), 50);
             EXPECT_TRUE(shows(d.at("results"), "Canvas/LevelComplete/AfterRow/Retry"));
 
+            ASSERT_TRUE(shows(d.at("offer"), "Canvas/RevivePanel/Panel/WatchVideo"));
             const Dump& revive = d.at("revive");
             EXPECT_TRUE(shows(revive, noNet) || shows(revive, "Canvas/Toasts/NoNet"));
             EXPECT_TRUE(shows(revive, "Canvas/RevivePanel")) << "the countdown goes on";
