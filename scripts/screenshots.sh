@@ -2,7 +2,7 @@
 # Retakes the README's screenshots in docs/: the main menu, a level in play and the
 # level-complete screen. The game renders each one offscreen itself (--screenshot, no display
 # needed) after a short driver script, with a fresh store and a fixed seed, so a retake shows
-# the same moment of the same run. Takes about half a minute with the release build.
+# the same moment of the same run. Takes a few seconds with the release build.
 #   scripts/screenshots.sh [GAME]    GAME defaults to build/release/kelvora
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
