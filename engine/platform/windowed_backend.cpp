@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/render/renderer.h"
 
 namespace kelvora {
@@ -33,6 +34,7 @@ std::unique_ptr<WindowedBackend> WindowedBackend::open(Engine& engine, const Win
   }
   b->pacer_.setRefreshRate(b->window_->refreshRate());
   b->resized();
+  if (std::string padWhy; !b->input_.startPads(padWhy)) Log::info("no gamepads: " + padWhy);
   return b;
 }
 

@@ -82,7 +82,7 @@ TEST_F(GiftBox, TwoQuickPressesPayOnceAndTheNextPeriodStartsAfterDeAct) {
   EXPECT_EQ(balance(), 65) << "paid at the press, before the burst is done";
   EXPECT_FALSE(gift->collectBool);
   EXPECT_TRUE(shown("Canvas/Main/RewardPanel"));
-  EXPECT_EQ(text("Canvas/Main/RewardPanel/YouWin"), "You Win 60 Diamonds");
+  EXPECT_EQ(text("Canvas/Main/RewardPanel/Card/YouWin"), "You Win 60 Diamonds");
   EXPECT_FALSE(shown(std::string(kBox) + "Timer"));
   EXPECT_EQ(device.cancelRequests(), 1);
   EXPECT_FALSE(pressable());
@@ -123,7 +123,7 @@ TEST_F(GiftBox, TheBurstFliesTenDiamondsToTheCounter) {
 
 TEST_F(GiftBox, AStartThatCannotBeTrustedStartsANewPeriod) {
   const LocalTime future = kStart + 5 * 3600 * kMicrosPerSecond;
-  for (const std::string bad : {std::string("not a time"), std::string("12abc"), std::string(""),
+  for (const std::string& bad : {std::string("not a time"), std::string("12abc"), std::string(""),
                                 WallClock::encode(future)}) {
     SCOPED_TRACE(bad);
     prefs.deleteAll();
