@@ -5,7 +5,9 @@
 #include "app/session.h"
 #include "engine/core/log.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   using namespace kelvora;
   using namespace kelvora::app;
   LaunchOptions options;
@@ -19,3 +21,7 @@ int main(int argc, char** argv) {
     if (const auto exit = windowedMode(session, options)) return *exit;
   return headlessMode(session, inputs, options);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kelvora::app::standardOutputChecked(run(argc, argv)); }

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/game_runtime.h"
+#include "app/store_snapshot.h"
 #include "engine/ads/ad_simulation.h"
 #include "engine/device/device_services.h"
 #include "engine/prefs/prefs_store.h"
@@ -24,6 +25,7 @@ class Session {
 
   // First in, last out: components may save while their scene is torn down.
   PrefsStore prefs;
+  StoreSnapshot snapshot{prefs};  // a failed script's run puts the store back after the game is gone
   GameRuntime runtime;
   DeviceServices device;  // records only until a window turns platform actions on
   AdSimulation ads;

@@ -11,7 +11,7 @@ PACKAGES=(
   libglm-dev
   libbullet-dev
   libsqlite3-dev sqlite3
-  libfluidsynth-dev timgm6mb-soundfont
+  libfluidsynth-dev libglib2.0-dev timgm6mb-soundfont
   libstb-dev fonts-dejavu-core libfontconfig-dev
   nlohmann-json3-dev
   libcli11-dev

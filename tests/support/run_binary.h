@@ -31,8 +31,10 @@ class TempDir {
 };
 
 // Runs `kelvora <args>` in `dir` (also its HOME and data folders), with `env` added to the
-// environment; returns its exit code and output.
+// environment; returns its exit code and output. `stdoutTo` sends standard output to that file
+// instead (RunResult::out is then empty).
 RunResult runKelvora(const std::vector<std::string>& args, const TempDir& dir,
-                     const std::vector<std::pair<std::string, std::string>>& env = {});
+                     const std::vector<std::pair<std::string, std::string>>& env = {},
+                     const std::string& stdoutTo = {});
 
 }  // namespace kelvora::testing
