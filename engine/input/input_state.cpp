@@ -37,6 +37,7 @@ bool InputState::keyWentUp(std::string_view key) const { return keysUp_.count(st
 void InputState::beginFrame() {
   touches_.clear();
   mouseDown_ = mouseUp_ = false;
+  wheel_ = glm::vec2(0.0f);
   keysDown_.clear();
   keysUp_.clear();
   pointerOverUi_ = false;

@@ -53,6 +53,9 @@ class InputState {
   bool mouseHeld() const { return mouseHeld_; }
   bool mouseWentUp() const { return mouseUp_; }
   glm::vec2 mousePosition() const { return mousePosition_; }
+  // Mouse wheel motion this frame in notches (fractions from smooth wheels): y > 0 away from
+  // the player (scrolls up), x > 0 to the right.
+  glm::vec2 wheel() const { return wheel_; }
   bool keyWentDown(std::string_view key) const;
   bool keyHeld(std::string_view key) const;
   bool keyWentUp(std::string_view key) const;
@@ -69,6 +72,7 @@ class InputState {
   void addTouch(const Touch& touch) { touches_.push_back(touch); }
   void setMouse(glm::vec2 position, bool wentDown, bool held, bool wentUp);
   void setMousePosition(glm::vec2 position) { mousePosition_ = position; }
+  void addWheel(glm::vec2 notches) { wheel_ += notches; }
   void pressKey(std::string key);
   void releaseKey(const std::string& key);
   void setPointerOverUi(bool over) { pointerOverUi_ = over; }
@@ -77,6 +81,7 @@ class InputState {
   std::vector<Touch> touches_;
   glm::vec2 lastFirstTouch_{0.0f};  // position of the last first-touch sample fed
   glm::vec2 mousePosition_{0.0f};
+  glm::vec2 wheel_{0.0f};
   bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
   bool pointerOverUi_ = false;
   std::unordered_set<std::string> keysHeld_, keysDown_, keysUp_;

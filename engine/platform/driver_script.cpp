@@ -19,7 +19,7 @@ namespace kelvora {
 namespace {
 
 const std::set<std::string> kStepNames = {"frames", "seconds", "touch", "mouse", "tap", "key", "click",
-                                          "call",   "ads",     "ad",    "pause", "focus", "dump"};
+                                          "call",   "ads",     "ad",    "pause", "focus", "dump", "wheel"};
 
 std::string where(size_t index) { return "script step " + std::to_string(index + 1) + ": "; }
 
@@ -175,6 +175,9 @@ void DriverScript::validate(const nlohmann::json& script) {
       checkCallTarget(v.get<std::string>(), i);
     }
     if ((name == "pause" || name == "focus") && !v.is_boolean()) fail("needs true or false");
+    if (name == "wheel" && !(isPoint(v) && v.contains("dy") && v["dy"].is_number() &&
+                             (!v.contains("dx") || v["dx"].is_number())))
+      fail("needs {\"x\": .., \"y\": .., \"dy\": notches} (and an optional \"dx\")");
     if (name == "ads" && !v.is_object()) fail("needs an object of settings");
     if (name == "ad" && !(v.is_string() && std::set<std::string>{"complete", "skip", "fail"}.count(v.get<std::string>())))
       fail("needs complete, skip or fail");

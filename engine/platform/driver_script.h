@@ -10,6 +10,7 @@
 //   {"click": "Object/Path"}  {"call": "Class.Operation", "arg": 3}
 //   {"ads": {...}}  {"ad": "complete"|"skip"|"fail"}
 //   {"pause": true|false}  {"focus": true|false}  {"dump": "label"}
+//   {"wheel": {"x": .., "y": .., "dy": -3}}  mouse wheel notches at a point (one frame)
 // Screen coordinates are pixels with y up on the 720x1280 reference screen.
 //
 // A script is checked whole before anything runs (load, validate): the text (no NUL byte,

@@ -79,6 +79,11 @@ bool SdlInput::handle(const SDL_Event& e, InputState& input) {
       if (e.motion.which != SDL_TOUCH_MOUSEID && source_ == Source::Mouse) touchMoved(p);
       return true;
     }
+    case SDL_MOUSEWHEEL: {
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input.addWheel({e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+      return true;
+    }
     case SDL_KEYDOWN:
       if (!e.key.repeat) input.pressKey(keyName(e.key.keysym.sym));
       return true;

@@ -3,7 +3,7 @@
 //   world      meshes: the game's bend (WorldShader), light, rim, neon edges, emission, distance fog
 //   particles  camera-facing quads, additive, soft round falloff, bent like the world
 //   bright/blur/composite  the cheap bloom: bright pass, separable blur, add back
-//   ui         UI quads: built-in shapes, fill methods, font atlas glyphs
+//   (the UI program is in ui_shader_sources.h)
 #include <string>
 #include <string_view>
 
@@ -21,7 +21,5 @@ extern const char* const kFullscreenVertex;
 extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;
 extern const char* const kCompositeFragment;
-extern const char* const kUiVertex;
-extern const char* const kUiFragment;
 
 }  // namespace kelvora::shaders

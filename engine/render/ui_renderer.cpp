@@ -1,12 +1,16 @@
 #include "engine/render/ui_renderer.h"
 
 #include <cmath>
-#include <cstring>
+#include <cstddef>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/font_atlas.h"
-#include "engine/render/shader_sources.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/ui_shader_sources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -16,24 +20,25 @@ namespace kelvora {
 
 namespace {
 
-float shapeKind(const std::string& sprite) {
-  if (sprite == "rounded") return 1;
-  if (sprite == "circle") return 2;
-  if (sprite == "ring") return 3;
-  if (sprite == "star") return 4;
-  if (sprite == "diamond") return 5;
-  return 0;
+Color times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color faded(Color c, float alpha) {
+  c.a *= alpha;
+  return c;
 }
 
-constexpr float kGlyph = 9;
-
-Color times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+constexpr float kEdge = 1.0f;  // window pixels a shape's quad reaches past its rect, for the smoothed edge
 
 }  // namespace
 
-UiRenderer::UiRenderer() : program_("ui", shaders::kUiVertex, shaders::kUiFragment) {
-  windowSizeLoc_ = program_.uniform("uWindowSize");
-  fontLoc_ = program_.uniform("uFont");
+UiRenderer::UiRenderer() {
+  static_assert(shaders::kUiShaderFamilies == std::tuple_size_v<decltype(programs_)>);
+  for (int f = 0; f < shaders::kUiShaderFamilies; ++f) {
+    Program& p = programs_[static_cast<size_t>(f)];
+    const std::string fragment = shaders::uiFragmentSource(static_cast<shaders::UiShaderFamily>(f));
+    p.program = GlProgram("ui " + std::to_string(f), shaders::kUiVertex, fragment.c_str());
+    p.windowSize = p.program.uniform("uWindowSize");
+    p.font = p.program.uniform("uFont");
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -47,7 +52,10 @@ UiRenderer::UiRenderer() : program_("ui", shaders::kUiVertex, shaders::kUiFragme
   attrib(1, 2, offsetof(Vertex, u));
   attrib(2, 4, offsetof(Vertex, r));
   attrib(3, 4, offsetof(Vertex, kind));
-  attrib(4, 3, offsetof(Vertex, w));
+  attrib(4, 4, offsetof(Vertex, w));
+  attrib(5, 4, offsetof(Vertex, outlineR));
+  attrib(6, 4, offsetof(Vertex, box));
+  attrib(7, 1, offsetof(Vertex, outline));
   glBindVertexArray(0);
 }
 
@@ -61,6 +69,7 @@ bool UiRenderer::fontReady() {
   if (fontFailed_) return false;
   try {
     font_ = std::make_unique<FontAtlas>();
+    if (font_->boldMissing()) Log::error("DejaVu Sans Bold was not found: bold texts are drawn regular");
   } catch (const RenderError& e) {
     fontFailed_ = true;
     Log::error(std::string("texts are not drawn: ") + e.what());
@@ -71,14 +80,17 @@ bool UiRenderer::fontReady() {
 int UiRenderer::draw(const Engine& engine, const ReferenceViewport& viewport) {
   viewport_ = viewport;
   drawCalls_ = 0;
-  canvases_ = canvasesInDrawOrder(engine);
+  canvasesInDrawOrder(engine, canvases_);
   if (canvases_.empty()) return 0;
 
-  program_.use();
-  glUniform2f(windowSizeLoc_, viewport.windowSize.x, viewport.windowSize.y);
-  glUniform1i(fontLoc_, 0);
+  for (Program& p : programs_) {
+    p.program.use();
+    glUniform2f(p.windowSize, viewport.windowSize.x, viewport.windowSize.y);
+    glUniform1i(p.font, 0);
+  }
+  batchFamily_ = -1;
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindTexture(GL_TEXTURE_2D, font_ ? font_->texture() : 0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -99,8 +111,8 @@ int UiRenderer::draw(const Engine& engine, const ReferenceViewport& viewport) {
         tint = !b->interactable ? b->disabledTint : b->pressed() ? b->pressedTint : b->normalTint;
       for (const auto& c : o.components()) {
         if (!c->enabled() || c->isDestroyed()) continue;
-        if (auto* img = dynamic_cast<const Image*>(c.get())) drawImage(*img, e.area, tint);
-        else if (auto* txt = dynamic_cast<const Text*>(c.get())) drawText(*txt, e.area);
+        if (auto* img = dynamic_cast<const Image*>(c.get())) drawImage(*img, e, tint);
+        else if (auto* txt = dynamic_cast<const Text*>(c.get())) drawText(*txt, e);
       }
     }
   }
@@ -108,6 +120,8 @@ int UiRenderer::draw(const Engine& engine, const ReferenceViewport& viewport) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  for (auto it = layouts_.begin(); it != layouts_.end();)
+    it = std::exchange(it->second.used, false) ? std::next(it) : layouts_.erase(it);
   return drawCalls_;
 }
 
@@ -123,65 +137,95 @@ void UiRenderer::setClip(const Rect& reference) {
   glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
-void UiRenderer::drawImage(const Image& image, const Rect& area, Color tint) {
-  const Color c = times(image.color, tint);
-  if (c.a <= 0.0f || image.fillAmount() <= 0.0f) return;
-  pushQuad(viewport_.toWindow(area), {0, 0}, {1, 1}, c, shapeKind(image.sprite),
-           static_cast<float>(static_cast<int>(image.fillMethod)), image.fillAmount(),
-           static_cast<float>(image.fillOrigin), image.clockwise ? 1.0f : 0.0f);
+void UiRenderer::drawImage(const Image& image, const UiElement& e, Color tint) {
+  QuadLook look;
+  look.color = faded(times(image.color, tint), e.alpha);
+  if (look.color.a <= 0.0f || image.fillAmount() <= 0.0f) return;
+  const float lengthScale = e.transform.lengthScale() * viewport_.scale;
+  look.kind = static_cast<float>(spriteIndex(image.sprite));
+  look.family = static_cast<int>(shaders::uiShaderFamily(look.kind, false));
+  look.method = static_cast<float>(static_cast<int>(image.fillMethod));
+  look.amount = image.fillAmount();
+  look.origin = static_cast<float>(image.fillOrigin);
+  look.clockwise = image.clockwise ? 1.0f : 0.0f;
+  look.radius = std::max(0.0f, image.cornerRadius) * lengthScale;
+  look.outline = std::max(0.0f, image.outlineWidth) * lengthScale;
+  look.outlineColor = faded(times(image.outlineColor, tint), e.alpha);
+  // The quad reaches a pixel past the rect so the smoothed edge is not cut off; the local
+  // coordinates run past 0..1 to match.
+  const Rect w = viewport_.toWindow(e.area);
+  const glm::vec2 size = w.size();
+  if (size.x <= 0.0f || size.y <= 0.0f) return;
+  const glm::vec2 reach = glm::vec2(kEdge) / size;
+  pushQuad(w.min - kEdge, w.max + kEdge, -reach, glm::vec2(1.0f) + reach, size, look);
 }
 
-std::vector<std::string> UiRenderer::layoutLines(const std::string& text, float fontSize, float width) {
-  std::vector<std::string> lines;
-  if (!fontReady()) return lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string paragraph = text.substr(start, end - start);
-    std::string line;
-    size_t i = 0;
-    while (i <= paragraph.size()) {
-      size_t space = paragraph.find(' ', i);
-      if (space == std::string::npos) space = paragraph.size();
-      const std::string word = paragraph.substr(i, space - i);
-      const std::string candidate = line.empty() ? word : line + " " + word;
-      if (!line.empty() && font_->measure(candidate, fontSize) > width) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line = candidate;
-      }
-      i = space + 1;
-    }
-    lines.push_back(line);
-    start = end + 1;
+std::vector<std::string> UiRenderer::layoutLines(const std::string& text, float fontSize, float width, bool bold,
+                                                 bool singleLine) {
+  if (!fontReady()) return {};
+  return layoutTextLines(*font_, text, fontSize, width, bold ? FontWeight::Bold : FontWeight::Regular, singleLine);
+}
+
+void UiRenderer::drawText(const Text& text, const UiElement& e) {
+  if (text.text.empty() || text.color.a * e.alpha <= 0.0f || text.fontSize <= 0.0f || !fontReady()) return;
+  glBindTexture(GL_TEXTURE_2D, font_->texture());
+  // Laid out at the element's own size, then mapped through its scales to the window.
+  const std::vector<std::string>& lines = linesOf(text, e.rest.width());
+  if (text.shadowOffset != glm::vec2(0.0f) && text.shadowColor.a > 0.0f)
+    pushGlyphs(text, e, lines, text.shadowOffset, faded(text.shadowColor, e.alpha), faded(text.shadowColor, e.alpha));
+  pushGlyphs(text, e, lines, glm::vec2(0.0f), faded(text.color, e.alpha), faded(text.outlineColor, e.alpha));
+}
+
+const std::vector<std::string>& UiRenderer::linesOf(const Text& text, float width) {
+  Layout& l = layouts_[&text];
+  l.used = true;
+  if (l.lines.empty() || l.text != text.text || l.fontSize != text.fontSize || l.width != width ||
+      l.bold != text.bold || l.singleLine != text.singleLine) {
+    l.text = text.text;
+    l.fontSize = text.fontSize;
+    l.width = width;
+    l.bold = text.bold;
+    l.singleLine = text.singleLine;
+    l.lines = layoutTextLines(*font_, text.text, text.fontSize, width, text.bold ? FontWeight::Bold : FontWeight::Regular,
+                              text.singleLine);
   }
-  return lines;
+  return l.lines;
 }
 
-void UiRenderer::drawText(const Text& text, const Rect& area) {
-  if (text.text.empty() || text.color.a <= 0.0f || text.fontSize <= 0.0f || !fontReady()) return;
-  // Laid out in reference pixels, then mapped to the window.
+void UiRenderer::pushGlyphs(const Text& text, const UiElement& e, const std::vector<std::string>& lines,
+                            glm::vec2 shift, const Color& color, const Color& outlineColor) {
+  const FontWeight weight = text.bold ? FontWeight::Bold : FontWeight::Regular;
   const float size = text.fontSize;
-  const std::vector<std::string> lines = layoutLines(text.text, size, area.width());
+  const Rect& area = e.rest;
   const float lineHeight = font_->lineHeight() * size;
   const float blockHeight = lineHeight * static_cast<float>(lines.size());
-  float baseline = area.center().y + blockHeight * 0.5f - font_->ascent() * size;
-  glBindTexture(GL_TEXTURE_2D, font_->texture());
+  float baseline = area.center().y + blockHeight * 0.5f - font_->ascent() * size + shift.y;
+  // The outline grows every glyph quad by its width; in atlas texels it does not depend on scale.
+  const float grow = std::max(0.0f, text.outlineWidth);
+  QuadLook look;
+  look.color = color;
+  look.kind = shaders::kGlyphKind;
+  look.outline = grow * FontAtlas::kBakePixels / size;
+  look.outlineColor = grow > 0.0f ? outlineColor : Color{};
+  look.family = static_cast<int>(shaders::uiShaderFamily(look.kind, grow > 0.0f));
+  const glm::vec2 growUv = glm::vec2(look.outline) / glm::vec2(FontAtlas::kAtlasWidth, FontAtlas::kAtlasHeight);
   for (const std::string& line : lines) {
-    const float w = font_->measure(line, size);
-    float pen = text.align == TextAlign::Left    ? area.min.x
-                : text.align == TextAlign::Right ? area.max.x - w
-                                                 : area.center().x - w * 0.5f;
+    const float w = font_->measure(line, size, weight);
+    float pen = (text.align == TextAlign::Left    ? area.min.x
+                 : text.align == TextAlign::Right ? area.max.x - w
+                                                  : area.center().x - w * 0.5f) +
+                shift.x;
     for (size_t i = 0; i < line.size();) {
-      const FontAtlas::Glyph& g = font_->glyph(FontAtlas::nextCodepoint(line, i));
+      const FontAtlas::Glyph& g = font_->glyph(FontAtlas::nextCodepoint(line, i), weight);
       if (g.quadMax.x > g.quadMin.x) {
-        const Rect quad{{pen + g.quadMin.x * size, baseline + g.quadMin.y * size},
-                        {pen + g.quadMax.x * size, baseline + g.quadMax.y * size}};
-        // Atlas rows run downwards: the quad's bottom edge samples uvMax.y.
-        pushQuad(viewport_.toWindow(quad), {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}, text.color, kGlyph, 0,
-                 1, 0, 1);
+        const glm::vec2 lo{pen + g.quadMin.x * size - grow, baseline + g.quadMin.y * size - grow};
+        const glm::vec2 hi{pen + g.quadMax.x * size + grow, baseline + g.quadMax.y * size + grow};
+        look.boxMin = g.uvMin;
+        look.boxMax = g.uvMax;
+        // Atlas rows run downwards: the quad's bottom edge samples the larger v.
+        pushQuad(viewport_.toWindow(e.transform.apply(lo)), viewport_.toWindow(e.transform.apply(hi)),
+                 {g.uvMin.x - growUv.x, g.uvMax.y + growUv.y}, {g.uvMax.x + growUv.x, g.uvMin.y - growUv.y},
+                 glm::vec2(0.0f), look);
       }
       pen += g.advance * size;
     }
@@ -189,15 +233,23 @@ void UiRenderer::drawText(const Text& text, const Rect& area) {
   }
 }
 
-void UiRenderer::pushQuad(const Rect& w, glm::vec2 uvMin, glm::vec2 uvMax, const Color& c, float kind, float method,
-                          float amount, float origin, float clockwise) {
-  const float sw = w.width(), sh = w.height();
-  const Vertex corner[4] = {
-      {w.min.x, w.min.y, uvMin.x, uvMin.y, c.r, c.g, c.b, c.a, kind, method, amount, origin, sw, sh, clockwise},
-      {w.max.x, w.min.y, uvMax.x, uvMin.y, c.r, c.g, c.b, c.a, kind, method, amount, origin, sw, sh, clockwise},
-      {w.max.x, w.max.y, uvMax.x, uvMax.y, c.r, c.g, c.b, c.a, kind, method, amount, origin, sw, sh, clockwise},
-      {w.min.x, w.max.y, uvMin.x, uvMax.y, c.r, c.g, c.b, c.a, kind, method, amount, origin, sw, sh, clockwise},
+void UiRenderer::pushQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec2 size,
+                          const QuadLook& l) {
+  if (l.family != batchFamily_) {
+    flush();
+    batchFamily_ = l.family;
+    programs_[static_cast<size_t>(l.family)].program.use();
+  }
+  const Color& c = l.color;
+  const Color& o = l.outlineColor;
+  auto vertex = [&](float x, float y, float u, float v) {
+    return Vertex{x,       y,        u,        v,           c.r,       c.g, c.b, c.a, l.kind,
+                  l.method, l.amount, l.origin, size.x,      size.y,    l.clockwise, l.radius,
+                  o.r,     o.g,      o.b,      o.a,         {l.boxMin.x, l.boxMin.y, l.boxMax.x, l.boxMax.y},
+                  l.outline};
   };
+  const Vertex corner[4] = {vertex(min.x, min.y, uvMin.x, uvMin.y), vertex(max.x, min.y, uvMax.x, uvMin.y),
+                            vertex(max.x, max.y, uvMax.x, uvMax.y), vertex(min.x, max.y, uvMin.x, uvMax.y)};
   for (int k : {0, 1, 2, 0, 2, 3}) vertices_.push_back(corner[k]);
 }
 

@@ -1,20 +1,27 @@
 #pragma once
-// UiRenderer: draws the shown canvases over the 3D image in window pixels. Images are shapes
-// with their fill method applied in the fragment shader (tinted by a button's look), texts are
-// glyph quads from the font atlas, scroll views clip their content with the scissor. Quads are
-// batched; a batch ends where the clip changes. Needs a current GL context.
+// UiRenderer: draws the shown canvases over the 3D image in window pixels, element by element
+// as the shared UI walk (ui_tree.h) lists them, with its scales and alphas. Images are shapes
+// computed in the fragment shader (ui_shader_sources.h) with their fill method, corner radius
+// and outline, tinted by a button's look; texts are glyph quads from the font atlas, laid out
+// by text_layout.h, with an optional outline and shadow; scroll views clip their content with
+// the scissor. Quads are batched; a batch ends where the clip or the shader family (shapes,
+// icons, glyphs, outlined glyphs) changes. Needs a current GL context.
 //
-// The font loads at the first text drawn; when DejaVu Sans is missing the error is logged
+// A text's lines are laid out again only when its string, size, width or style change, so a
+// frame of unchanged texts allocates nothing. The font loads at the first text drawn; when DejaVu Sans is missing the error is logged
 // once and texts are not drawn (everything else is).
+#include <array>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <epoxy/gl.h>
 
 #include "engine/core/color.h"
+#include "engine/input/reference_viewport.h"
 #include "engine/render/gl_program.h"
 #include "engine/core/rect.h"
-#include "engine/input/reference_viewport.h"
 #include "engine/ui/ui_tree.h"
 
 namespace kelvora {
@@ -34,9 +41,10 @@ class UiRenderer {
   // Draws every shown canvas; returns the number of draw calls made.
   int draw(const Engine& engine, const ReferenceViewport& viewport);
 
-  // Lines of `text` as drawn in a box `width` wide at `fontSize`: split at '\n' and wrapped
-  // between words (a single word wider than the box stays whole). Needs the font.
-  std::vector<std::string> layoutLines(const std::string& text, float fontSize, float width);
+  // Lines of `text` as drawn in a box `width` wide at `fontSize` (see layoutTextLines). Needs
+  // the font.
+  std::vector<std::string> layoutLines(const std::string& text, float fontSize, float width, bool bold = false,
+                                       bool singleLine = false);
   bool fontReady();
 
  private:
@@ -44,22 +52,51 @@ class UiRenderer {
     float x, y, u, v;
     float r, g, b, a;
     float kind, method, amount, origin;
-    float w, h, clockwise;
+    float w, h, clockwise, radius;
+    float outlineR, outlineG, outlineB, outlineA;
+    float box[4];
+    float outline;
   };
-  void drawImage(const Image& image, const Rect& area, Color tint);
-  void drawText(const Text& text, const Rect& area);
-  void pushQuad(const Rect& window, glm::vec2 uvMin, glm::vec2 uvMax, const Color& c, float kind, float method,
-                float amount, float origin, float clockwise);
+  // Everything of a quad but its corners.
+  struct QuadLook {
+    int family = 0;  // shaders::UiShaderFamily
+    Color color;
+    float kind = 0, method = 0, amount = 1, origin = 0, clockwise = 1;
+    float radius = 0;   // window pixels
+    float outline = 0;  // window pixels (atlas texels for glyphs)
+    Color outlineColor;
+    glm::vec2 boxMin{0.0f}, boxMax{0.0f};  // glyphs: atlas uv
+  };
+  // The lines of one Text as last laid out, with what they were laid out from.
+  struct Layout {
+    std::string text;
+    float fontSize = 0, width = 0;
+    bool bold = false, singleLine = false;
+    std::vector<std::string> lines;
+    bool used = false;  // drawn this frame; entries of texts no longer drawn are dropped
+  };
+  const std::vector<std::string>& linesOf(const Text& text, float width);
+  void drawImage(const Image& image, const UiElement& e, Color tint);
+  void drawText(const Text& text, const UiElement& e);
+  void pushGlyphs(const Text& text, const UiElement& e, const std::vector<std::string>& lines, glm::vec2 shift,
+                  const Color& color, const Color& outlineColor);
+  // `window` corners in window pixels; `size` the shape's size (w, h) for the shader.
+  void pushQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec2 size, const QuadLook& look);
   void setClip(const Rect& reference);
   void flush();
 
-  GlProgram program_;
-  GLint windowSizeLoc_ = -1, fontLoc_ = -1;
+  struct Program {
+    GlProgram program;
+    GLint windowSize = -1, font = -1;
+  };
+  std::array<Program, 4> programs_;
+  int batchFamily_ = -1;  // the family of the quads waiting in vertices_
   GLuint vao_ = 0, vbo_ = 0;
   size_t capacity_ = 0;
   std::unique_ptr<FontAtlas> font_;
   bool fontFailed_ = false;
   std::vector<Vertex> vertices_;
+  std::unordered_map<const Text*, Layout> layouts_;
   std::vector<UiElement> elements_;
   std::vector<Canvas*> canvases_;
   Rect clip_;

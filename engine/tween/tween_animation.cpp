@@ -1,5 +1,6 @@
 #include "engine/tween/tween_animation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 
 namespace kelvora {
 
@@ -17,8 +19,25 @@ std::string_view TweenAnimation::presetName(Preset p) {
     case Preset::SlideIn: return "SlideIn";
     case Preset::Fade: return "Fade";
     case Preset::Spin: return "Spin";
+    case Preset::PanelIn: return "PanelIn";
+    case Preset::Toast: return "Toast";
   }
   return "?";
+}
+
+double TweenAnimation::defaultDuration(Preset p) {
+  switch (p) {
+    case Preset::PanelIn: return 0.25;
+    case Preset::Toast: return kToastIn + 1.5 + kToastOut;
+    default: return 0.35;
+  }
+}
+
+TweenAnimation& TweenAnimation::setPreset(Preset p) {
+  preset = p;
+  duration = defaultDuration(p);
+  if (played_) restart();  // it woke with the old preset
+  return *this;
 }
 
 void TweenAnimation::captureRest() {
@@ -60,6 +79,8 @@ void TweenAnimation::restart() {
       def.ease = Ease::Linear;
       def.loopType = LoopType::Incremental;
       break;
+    case Preset::PanelIn: def.ease = Ease::OutCubic; break;
+    case Preset::Toast: def.ease = Ease::Linear; break;  // shaped in apply()
   }
   head_.reset(def);
   played_ = true;
@@ -100,10 +121,30 @@ void TweenAnimation::apply() {
     case Preset::Spin:
       o.setLocalRotation(restRotation_ * glm::angleAxis(glm::radians(spinDegrees * head_.amount()), glm::vec3(0, 0, 1)));
       break;
+    case Preset::PanelIn:
+      o.setLocalScale(restScale_ * (0.9f + 0.1f * p));
+      alpha_ = p;
+      writeAlpha();
+      break;
+    case Preset::Toast: {
+      // Seconds into the toast; the ends keep their lengths whatever the duration.
+      const double t = p * duration;
+      const double in = std::min(kToastIn, duration), out = std::min(kToastOut, duration - in);
+      const float arrive = in > 0 ? ease(Ease::OutCubic, static_cast<float>(t / in)) : 1.0f;
+      o.setLocalPosition(restPosition_ + slideOffset * (1 - arrive));
+      const double leaveAt = duration - out;
+      alpha_ = t < leaveAt ? arrive : out > 0 ? 1.0f - static_cast<float>((t - leaveAt) / out) : 0.0f;
+      writeAlpha();
+      break;
+    }
   }
 }
 
 void TweenAnimation::writeAlpha() {
+  if (UiRect* rect = object().get<UiRect>()) {
+    rect->alpha = alpha_;
+    return;
+  }
   captureFaded();
   for (const Faded& f : faded_) {
     Object* o = f.object.get();

@@ -27,6 +27,9 @@ class TweenAnimation : public Component {
     SlideIn,  // local position rest + slideOffset -> rest
     Fade,     // alpha 0 -> 1
     Spin,     // rotation about local z by spinDegrees
+    PanelIn,  // a panel appearing: scale 0.9 x rest -> rest with alpha 0 -> 1 (0.25 s)
+    Toast,    // a message: slides in from rest + slideOffset to rest while fading in (0.25 s),
+              // stays, fades out (the last 0.3 s); 2.05 s in all, so it stays 1.5 s
   };
   Preset preset = Preset::PopIn;
   double duration = 0.35;      // seconds
@@ -37,10 +40,18 @@ class TweenAnimation : public Component {
   glm::vec3 slideOffset{0, -300, 0};  // local units (UI pixels on a canvas): where SlideIn starts
   float spinDegrees = 360;            // one Spin loop, counter-clockwise about z
 
+  // Sets the preset and its usual duration (PanelIn 0.25 s, Toast 2.05 s, others 0.35 s);
+  // one that has already started plays again from the beginning with it.
+  TweenAnimation& setPreset(Preset p);
+  static double defaultDuration(Preset p);
+  static constexpr double kToastIn = 0.25, kToastOut = 0.3;  // seconds of a Toast's ends
+
   void restart();              // from the beginning
   bool isPlaying() const;
-  // The Fade value, 0..1 (1 for the other presets). Fade also multiplies the alpha of every
-  // Image and Text on the object and below it (their alpha when it first fades is the full one).
+  // The alpha of Fade, PanelIn and Toast, 0..1 (1 for the other presets). On a UI element it is
+  // the UiRect's alpha, which multiplies down the tree; on an object without a UiRect it
+  // multiplies the alpha of every Image and Text on the object and below it (their alpha when
+  // it first fades is the full one).
   float alpha() const { return alpha_; }
 
   static std::string_view presetName(Preset p);

@@ -4,7 +4,9 @@
 // operations of other components ("Class.Operation" with an optional integer), as scene data
 // binds them, and plain functions. The dump shows "interactable".
 //
-// The look: the Image on the same object is tinted by normalTint, pressedTint or disabledTint.
+// The look, on by default: while pressed, the Image on the same object is tinted by pressedTint
+// (darker) and the button with its children draws at pressedScale about its centre; while not
+// interactable it takes no press and it and its children draw at disabledAlpha.
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,7 +26,9 @@ class Button : public Component {
   bool interactable = true;
   Color normalTint{1.0f, 1.0f, 1.0f, 1.0f};
   Color pressedTint{0.72f, 0.72f, 0.78f, 1.0f};
-  Color disabledTint{0.45f, 0.45f, 0.5f, 0.55f};
+  Color disabledTint{1.0f, 1.0f, 1.0f, 1.0f};
+  float pressedScale = 0.95f;  // of the drawn size while held; presses keep the full rect
+  float disabledAlpha = 0.4f;
 
   // Binds `operation` of `target` (a bound operation of its class); `arg` picks the one-integer
   // form. The name is checked here: one the class does not bind is a bind error

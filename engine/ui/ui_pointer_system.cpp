@@ -24,6 +24,8 @@ UiPointerSystem::~UiPointerSystem() {
 
 void UiPointerSystem::inject(glm::vec2 position, TouchPhase phase) { injected_.emplace_back(position, phase); }
 
+void UiPointerSystem::injectWheel(glm::vec2 position, glm::vec2 notches) { wheels_.emplace_back(position, notches); }
+
 void UiPointerSystem::applyInjected(InputState& in) {
   const auto [p, phase] = injected_.front();
   injected_.pop_front();
@@ -59,6 +61,7 @@ void UiPointerSystem::afterInput(Engine& engine) {
   } else if (in.mouseHeld()) {
     sample = {Phase::Move, in.mousePosition()};
   }
+  scrollWheel(in);
   // A frame with no pointer sample leaves a press as it is.
   if (!sample) {
     if (active_) in.setPointerOverUi(true);
@@ -67,6 +70,21 @@ void UiPointerSystem::afterInput(Engine& engine) {
   if (sample->first == Phase::Down) handle(Phase::Down, sample->second);
   if (active_) in.setPointerOverUi(true);
   if (sample->first != Phase::Down) handle(sample->first, sample->second);
+}
+
+void UiPointerSystem::scrollWheel(InputState& in) {
+  if (!wheels_.empty()) {
+    in.setMousePosition(wheels_.front().first);
+    in.addWheel(wheels_.front().second);
+    wheels_.pop_front();
+  }
+  const glm::vec2 notches = in.wheel();
+  if (notches.y == 0.0f) return;
+  // The list under the pointer, unless something on top of it (a modal backdrop) takes presses.
+  const std::optional<Hit> hit = hitTest(in.mousePosition());
+  if (!hit) return;
+  ScrollView* sv = hit->scrollView ? hit->scrollView : hit->element.scroll;
+  if (sv && !sv->dragging()) sv->scrollWheel(notches.y);
 }
 
 std::optional<UiPointerSystem::Hit> UiPointerSystem::hitTest(glm::vec2 p) const {
@@ -116,6 +134,8 @@ void UiPointerSystem::handle(Phase phase, glm::vec2 p) {
     release();  // a press that never saw its release
     const std::optional<Hit> hit = hitTest(p);
     if (!hit) return;
+    // A press on a list in motion catches it.
+    if (ScrollView* moving = hit->scrollView ? hit->scrollView : hit->element.scroll) moving->stop();
     active_ = true;
     target_ = hit->element.object;
     start_ = p;
@@ -153,6 +173,7 @@ void UiPointerSystem::handle(Phase phase, glm::vec2 p) {
     }
     return;
   }
+  if (phase == Phase::Up && dragging_ && sv) sv->drag(p);  // the release point is the drag's last sample
   if (phase == Phase::Up && !dragging_) {
     if (button) button->pointerUp(inside(p));
     if (slider && slider->interactable) slideTo(*slider, *o, p);
@@ -185,6 +206,13 @@ void installUiDriverSteps(DriverScript& driver, Engine& engine) {
     ui->inject(centre, TouchPhase::Began);
     ui->inject(centre, TouchPhase::Ended);
     driver.runFrame();
+    driver.runFrame();
+  });
+  driver.addStepHandler("wheel", [&driver, &engine](const nlohmann::json& value) {
+    UiPointerSystem* ui = engine.service<UiPointerSystem>();
+    if (!ui) throw ScriptError("wheel: this run has no UI pointer system");
+    ui->injectWheel({value["x"].get<float>(), value["y"].get<float>()},
+                    {value.value("dx", 0.0f), value["dy"].get<float>()});
     driver.runFrame();
   });
 }

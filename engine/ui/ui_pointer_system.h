@@ -9,8 +9,11 @@
 // more than kDragThreshold pixels becomes a drag of the scroll view (and the button's press is
 // cancelled).
 //
+// The mouse wheel (InputState::wheel) scrolls the scroll view under the mouse pointer, unless
+// an element on top of it takes presses there.
+//
 // Constructing one registers it with the engine (as a system and as a service); it must
-// outlive the engine's frames. installUiDriverSteps adds the driver's "click" step.
+// outlive the engine's frames. installUiDriverSteps adds the driver's "click" and "wheel" steps.
 #include <deque>
 #include <optional>
 
@@ -39,6 +42,8 @@ class UiPointerSystem : public EngineSystem {
   // input state as the first touch and the primary mouse button, as a window reports them
   // (a backend's first touch in that frame keeps its place; see input_state.h).
   void inject(glm::vec2 position, TouchPhase phase);
+  // Queues wheel notches with the mouse pointer at `position` for a coming frame.
+  void injectWheel(glm::vec2 position, glm::vec2 notches);
 
   // The interactive element under `p` that a press would go to (null when none).
   struct Hit {
@@ -52,12 +57,14 @@ class UiPointerSystem : public EngineSystem {
  private:
   enum class Phase { Down, Move, Up, Cancel };
   void applyInjected(InputState& in);
+  void scrollWheel(InputState& in);
   void handle(Phase phase, glm::vec2 p);
   void release();
   bool inside(glm::vec2 p) const;
 
   Engine& engine_;
   std::deque<std::pair<glm::vec2, TouchPhase>> injected_;
+  std::deque<std::pair<glm::vec2, glm::vec2>> wheels_;
   bool active_ = false;  // a press belongs to a UI element
   ObjectRef target_;     // the element's object
   ObjectRef scroll_;     // the scroll view that drags (the element or its enclosing one)
@@ -68,6 +75,8 @@ class UiPointerSystem : public EngineSystem {
 // Adds {"click": "Object/Path"}: a press and a release at the centre of that object's button,
 // through the pointer path, over two frames. An unknown path, an object without a Button or
 // without a UiRect is a ScriptError.
+// Adds {"wheel": {"x": .., "y": .., "dy": -3}} (and an optional "dx"): wheel notches with the
+// mouse pointer at (x, y), y > 0 away from the player; runs one frame.
 void installUiDriverSteps(DriverScript& driver, Engine& engine);
 
 }  // namespace kelvora

@@ -22,30 +22,45 @@ UiRect& UiRect::stretch(float inset) {
   return *this;
 }
 
-Rect UiRect::computeRect(const Rect& parent) const {
+Rect UiRect::restRect(const Rect& parent) const {
   const glm::vec2 ps = parent.size();
   const glm::vec2 boxMin = parent.min + ps * anchorMin;
   const glm::vec2 boxMax = parent.min + ps * anchorMax;
   const glm::vec2 ownSize = (boxMax - boxMin) + size;
-  glm::vec2 pivotPoint = glm::mix(boxMin, boxMax, pivot) + offset;
-
-  const Object& o = object();
-  pivotPoint += glm::vec2(o.localPosition());
-  const glm::vec2 scaled = ownSize * glm::vec2(o.localScale());
-  const glm::vec2 min = pivotPoint - scaled * pivot;
-  Rect r{min, min + scaled};
-  // A negative scale mirrors; keep min below max so hit tests and drawing stay sane.
-  return {glm::min(r.min, r.max), glm::max(r.min, r.max)};
+  const glm::vec2 pivotPoint = glm::mix(boxMin, boxMax, pivot) + offset + glm::vec2(object().localPosition());
+  const glm::vec2 min = pivotPoint - ownSize * pivot;
+  return {glm::min(min, min + ownSize), glm::max(min, min + ownSize)};
 }
 
-Rect UiRect::parentRectOf(const Object& object) {
-  for (Object* p = object.parent(); p; p = p->parent()) {
-    if (p->get<Canvas>()) return Canvas::referenceRect();
-    if (UiRect* r = p->get<UiRect>()) return r->layoutRect();
+UiTransform UiRect::transformIn(const UiTransform& parent, const Rect& rest) const {
+  return parent.scaledAbout(rest.min + rest.size() * pivot, glm::vec2(object().localScale()));
+}
+
+Rect UiRect::computeRect(const Rect& parent) const {
+  const Rect rest = restRect(parent);
+  return transformIn(UiTransform{}, rest).apply(rest);
+}
+
+UiRect::Frame UiRect::parentFrameOf(const Object& object) {
+  Object* p = object.parent();
+  return p ? childFrameOf(*p) : Frame{Canvas::referenceRect(), {}};
+}
+
+UiRect::Frame UiRect::childFrameOf(const Object& object) {
+  if (object.get<Canvas>()) return {Canvas::referenceRect(), {}};
+  if (UiRect* r = object.get<UiRect>()) {
+    const Frame parent = parentFrameOf(object);
+    const Rect rest = r->restRect(parent.rect);
+    return {rest, r->transformIn(parent.toReference, rest)};
   }
-  return Canvas::referenceRect();
+  return parentFrameOf(object);
 }
 
-Rect UiRect::layoutRect() const { return computeRect(parentRectOf(object())); }
+Rect UiRect::layoutRect() const {
+  const Frame f = childFrameOf(object());
+  return f.toReference.apply(f.rect);
+}
+
+Rect UiRect::localRect() const { return restRect(parentFrameOf(object()).rect); }
 
 }  // namespace kelvora

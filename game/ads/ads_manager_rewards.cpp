@@ -85,7 +85,7 @@ void AdsManager::GiveReward() {
   reward_ready = false;
   PrefsStore* prefs = engine().service<PrefsStore>();
   if (reward_number == 1) {
-    if (prefs) prefs->setInt(keys::InGameDiamonds, prefs->getInt(keys::InGameDiamonds) + kVideoDiamonds);
+    if (prefs) prefs->addInt(keys::InGameDiamonds, kVideoDiamonds);
   } else {
     for (const RewardTarget& t : kRewardTargets) {
       if (t.number != reward_number) continue;

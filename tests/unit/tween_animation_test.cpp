@@ -7,6 +7,7 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 
 namespace kelvora {
 namespace {
@@ -115,6 +116,54 @@ TEST_F(TweenAnimationTest, FadeDrivesTheAlphaOfImagesAndTextsBelow) {
   EXPECT_EQ(fade.alpha(), 1.0f);
   EXPECT_EQ(image.color.a, 0.5f);
   EXPECT_EQ(text.color.a, 1.0f);
+}
+
+// The panel and toast presets on UI elements: they drive the element's alpha (which its
+// children inherit) with their scale or position, on their usual timings.
+TEST_F(TweenAnimationTest, PanelAppearsScalingUpAndFadingInAndAToastComesStaysAndGoes) {
+  using P = TweenAnimation::Preset;
+  engine.beginBatch();
+  Object& panel = engine.createObject("Panel");
+  UiRect& pr = panel.add<UiRect>();
+  auto& in = panel.add<TweenAnimation>().setPreset(P::PanelIn);
+  Object& toast = engine.createObject("Toast");
+  toast.setLocalPosition({0, 40, 0});
+  UiRect& tr = toast.add<UiRect>();
+  auto& msg = toast.add<TweenAnimation>().setPreset(P::Toast);
+  msg.slideOffset = {0, -120, 0};
+  engine.endBatch();
+  EXPECT_DOUBLE_EQ(in.duration, 0.25);
+  EXPECT_NEAR(panel.localScale().x, 0.9f, 1e-6f);
+  EXPECT_EQ(pr.alpha, 0.0f);
+  EXPECT_EQ(tr.alpha, 0.0f);
+  EXPECT_EQ(toast.localPosition().y, -80.0f);
+
+  runSeconds(engine, 0.125);
+  EXPECT_GT(panel.localScale().x, 0.9f);
+  EXPECT_LT(panel.localScale().x, 1.0f);
+  EXPECT_GT(pr.alpha, 0.5f);  // eased out: most of the fade is early
+  EXPECT_LT(pr.alpha, 1.0f);
+  runSeconds(engine, 0.125);
+  EXPECT_EQ(panel.localScale().x, 1.0f);
+  EXPECT_EQ(pr.alpha, 1.0f);
+  EXPECT_FALSE(in.isPlaying());
+
+  // The toast is in place and fully shown from 0.25 s until 1.5 s later, then fades over 0.3 s.
+  EXPECT_EQ(toast.localPosition().y, 40.0f);
+  EXPECT_EQ(tr.alpha, 1.0f);
+  runSeconds(engine, 1.5);
+  EXPECT_NEAR(tr.alpha, 1.0f, 1e-4f);
+  EXPECT_TRUE(msg.isPlaying());
+  runSeconds(engine, 0.125);
+  EXPECT_GT(tr.alpha, 0.0f);
+  EXPECT_LT(tr.alpha, 1.0f);
+  runSeconds(engine, 0.25);
+  EXPECT_EQ(tr.alpha, 0.0f);
+  EXPECT_FALSE(msg.isPlaying());
+  EXPECT_EQ(toast.localPosition().y, 40.0f);
+  msg.restart();  // shown again from the start
+  EXPECT_EQ(tr.alpha, 0.0f);
+  EXPECT_EQ(toast.localPosition().y, -80.0f);
 }
 
 TEST_F(TweenAnimationTest, LoopKeepsPlayingAndTheDumpShowsIt) {

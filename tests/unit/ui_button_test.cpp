@@ -1,5 +1,6 @@
 // Buttons: the press rule (as a table of pointer sequences), actions bound by operation name,
-// and routing through the UI pointer system from real input samples.
+// routing through the UI pointer system from real input samples, and the looks (pressed,
+// disabled, scaled, faded) as the shared element walk reports them to drawing.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,8 +13,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_pointer_system.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_tree.h"
 
 namespace kelvora {
 namespace {
@@ -169,6 +172,84 @@ TEST_F(UiPointer, HiddenOrNonInteractableButtonTakesNoPress) {
   frame(TouchPhase::Began, {360, 640});
   frame(TouchPhase::Ended, {360, 640});
   EXPECT_EQ(clicks, 0);
+}
+
+// What drawing gets of the button and of its label (a fixed-size child, as button builders
+// make it), and whether presses reach it, as it is scaled, faded or hidden.
+TEST_F(UiPointer, ScaledFadedOrHiddenButtonsTakePressesOnlyWhereTheyAreDrawnWithTheirLabels) {
+  Object& bo = button->object();
+  Object& label = engine.createObject("Label", &bo);
+  label.add<UiRect>().place({0.5f, 0.5f}, {0, 0}, {200, 100});
+  label.add<Text>().text = "Play";
+  const Canvas& canvas = *engine.find("Canvas")->get<Canvas>();
+  struct Case {
+    const char* name;
+    float scale, alpha;
+    bool active;
+    bool drawn;            // the button and its label are in the element list
+    bool clickAtCentre;    // (360, 640)
+    bool clickNearEdge;    // (270, 640): inside the full-size rect only
+  };
+  const Case cases[] = {
+      {"full size", 1, 1, true, true, true, true},
+      {"scaled to 0 (before a pop-in)", 0, 1, true, false, false, false},
+      {"half size", 0.5f, 1, true, true, true, false},
+      {"faded out", 1, 0, true, false, false, false},
+      {"half faded", 1, 0.5f, true, true, true, true},
+      {"hidden", 1, 1, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    bo.setLocalScale({c.scale, c.scale, 1});
+    bo.get<UiRect>()->alpha = c.alpha;
+    bo.setActive(c.active);
+    std::vector<UiElement> elements;
+    collectUiElements(canvas, elements);
+    ASSERT_EQ(elements.size(), c.drawn ? 2u : 0u) << c.name;
+    if (c.drawn) {
+      EXPECT_EQ(elements[1].object, &label) << c.name;
+      EXPECT_EQ(elements[1].area, elements[0].area) << c.name << ": the label scales with its button";
+      EXPECT_FLOAT_EQ(elements[1].alpha, c.alpha) << c.name;
+    }
+    for (auto [p, expected] : {std::pair{glm::vec2(360, 640), c.clickAtCentre}, {glm::vec2(270, 640), c.clickNearEdge}}) {
+      clicks = 0;
+      frame(TouchPhase::Began, p);
+      EXPECT_EQ(engine.input().pointerOverUi(), expected) << c.name << " at " << p.x;
+      frame(TouchPhase::Ended, p);
+      EXPECT_EQ(clicks, expected ? 1 : 0) << c.name << " at " << p.x;
+    }
+  }
+}
+
+TEST_F(UiPointer, PressedButtonDrawsSmallerAndDisabledOneFadedWithItsLabel) {
+  Object& label = engine.createObject("Label", &button->object());
+  label.add<UiRect>().place({0.5f, 0.5f}, {0, 0}, {200, 100});
+  const Canvas& canvas = *engine.find("Canvas")->get<Canvas>();
+  auto walk = [&] {
+    std::vector<UiElement> elements;
+    collectUiElements(canvas, elements);
+    return elements;
+  };
+  frame(TouchPhase::Began, {360, 640});
+  std::vector<UiElement> held = walk();
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_NEAR(held[0].area.width(), 190, 1e-3);  // 0.95 of 200 about the centre
+  EXPECT_NEAR(held[0].area.center().x, 360, 1e-3);
+  EXPECT_EQ(held[1].area, held[0].area);
+  frame(TouchPhase::Moved, {440, 640});  // still over the full rect, outside the drawn one
+  EXPECT_TRUE(button->pressed());
+  frame(TouchPhase::Ended, {440, 640});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_NEAR(walk()[0].area.width(), 200, 1e-3);
+
+  button->interactable = false;
+  std::vector<UiElement> disabled = walk();
+  ASSERT_EQ(disabled.size(), 2u);
+  EXPECT_FLOAT_EQ(disabled[0].alpha, 0.4f);
+  EXPECT_FLOAT_EQ(disabled[1].alpha, 0.4f);
+  frame(TouchPhase::Began, {360, 640});
+  EXPECT_NEAR(walk()[0].area.width(), 200, 1e-3);  // no reaction
+  frame(TouchPhase::Ended, {360, 640});
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiPointer, TopmostCanvasAndBlockingBackdropTakeThePressFirst) {

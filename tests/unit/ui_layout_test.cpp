@@ -1,18 +1,22 @@
-// UI layout: rects through anchors, pivots and parents; the reference layout in windows of
-// other shapes; slider clamping; scroll view position, drag and clipping; what the dump shows.
+// UI layout: rects through anchors, pivots and parents (scales of parents included); the
+// reference layout in windows of other shapes; slider clamping; scroll view position, drag,
+// fling, wheel and clipping; what the dump shows.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/input/reference_viewport.h"
+#include "engine/platform/driver_script.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_pointer_system.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_tree.h"
 #include "engine/ui/button.h"
 
 namespace kelvora {
@@ -55,6 +59,49 @@ TEST(UiLayout, RectsFollowAnchorsPivotsAndParents) {
   label.setLocalScale({2, 2, 1});
   label.setLocalPosition({-5, 0, 0});
   expectRect(lr.layoutRect(), {505, 1090}, {705, 1190}, "scaled about the bottom-right pivot");
+}
+
+TEST(UiLayout, AScaledParentScalesItsChildrenTheirOffsetsAndWhatTheWalkReports) {
+  Engine engine;
+  Object& canvas = engine.createObject("Canvas");
+  Canvas& c = canvas.add<Canvas>();
+  Object& panel = engine.createObject("Panel", &canvas);
+  panel.add<UiRect>().place({0.5f, 0.5f}, {0, 0}, {400, 400});  // 160..560 x 440..840
+  Object& badge = engine.createObject("Badge", &panel);
+  UiRect& br = badge.add<UiRect>().place({0.5f, 0.5f}, {100, 0}, {100, 50});
+  Object& dot = engine.createObject("Dot", &badge);
+  UiRect& dr = dot.add<UiRect>().place({1, 1}, {0, 0}, {20, 20});
+  expectRect(br.layoutRect(), {410, 615}, {510, 665}, "unscaled badge");
+
+  panel.setLocalScale({0.5f, 0.5f, 1});
+  badge.setLocalScale({1, 2, 1});
+  // Half size about the panel's centre, the badge's offset halved too; its own y scale on top.
+  expectRect(br.layoutRect(), {385, 615}, {435, 665}, "badge in a half-size panel");
+  expectRect(dr.layoutRect(), {430, 655}, {440, 675}, "dot centred on the badge's corner, twice as tall");
+  EXPECT_FLOAT_EQ(br.localRect().width(), 100.0f);  // laid out at its own size
+
+  std::vector<UiElement> elements;
+  collectUiElements(c, elements);
+  ASSERT_EQ(elements.size(), 3u);
+  EXPECT_EQ(elements[1].area, br.layoutRect());
+  EXPECT_EQ(elements[2].area, dr.layoutRect());
+
+  // Collapsed on one axis or faded out: left out with everything below.
+  for (auto collapse : {+[](Object& p) { p.setLocalScale({1, 0, 1}); },
+                        +[](Object& p) { p.get<UiRect>()->alpha = 0; }}) {
+    panel.setLocalScale({1, 1, 1});
+    panel.get<UiRect>()->alpha = 1;
+    collapse(panel);
+    elements.clear();
+    collectUiElements(c, elements);
+    EXPECT_TRUE(elements.empty());
+  }
+  panel.get<UiRect>()->alpha = 0.5f;
+  br.alpha = 0.5f;
+  elements.clear();
+  collectUiElements(c, elements);
+  ASSERT_EQ(elements.size(), 3u);
+  EXPECT_FLOAT_EQ(elements[2].alpha, 0.25f);  // alphas multiply down the tree
 }
 
 TEST(UiLayout, ReferenceLayoutFitsWindowsOfOtherShapes) {
@@ -139,6 +186,16 @@ class UiScroll : public ::testing::Test {
     engine.input().addTouch(Touch{0, p, {}, phase});
     engine.runFrame(1.0 / 60);
   }
+  // The finger rests at `p` for `seconds`, as a window reports it (Stationary samples).
+  void hold(glm::vec2 p, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) frame(TouchPhase::Stationary, p);
+  }
+  void idle(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      engine.input().beginFrame();
+      engine.runFrame(1.0 / 60);
+    }
+  }
   Engine engine;
   UiPointerSystem ui{engine};
   ScrollView* scroll = nullptr;
@@ -165,16 +222,26 @@ TEST_F(UiScroll, PositionPlacesTheContentAndClipsWhatIsOutside) {
 }
 
 TEST_F(UiScroll, DragScrollsAndTakesOverAPressOnARow) {
-  // Dragging up by 300 of the 600 scrollable pixels moves halfway down.
+  // Dragging up by 300 of the 600 scrollable pixels moves halfway down; a finger held still
+  // before it lets go leaves the list where it is.
   frame(TouchPhase::Began, {360, 500});
   frame(TouchPhase::Moved, {360, 800});
+  hold({360, 800}, 0.2);
   frame(TouchPhase::Ended, {360, 800});
+  idle(0.5);
   EXPECT_NEAR(scroll->verticalPosition(), 0.5f, 1e-4);
-  // Far past the end it stops at the bottom.
+  // Far past the end it stops at the bottom, pulled a little further (a rubber band) until let go.
   frame(TouchPhase::Began, {360, 450});
   frame(TouchPhase::Moved, {360, 830});
-  frame(TouchPhase::Ended, {360, 830});
   EXPECT_FLOAT_EQ(scroll->verticalPosition(), 0.0f);
+  EXPECT_GT(scroll->overscroll(), 10.0f);
+  EXPECT_LT(scroll->overscroll(), 80.0f);  // far less than the 80 px pulled past the end
+  hold({360, 830}, 0.2);
+  frame(TouchPhase::Ended, {360, 830});
+  idle(0.5);
+  EXPECT_FLOAT_EQ(scroll->verticalPosition(), 0.0f);
+  EXPECT_EQ(scroll->overscroll(), 0.0f);
+  EXPECT_NEAR(scroll->content()->offset.y, 600.0f, 1e-3);
 
   // A press on the row that then drags scrolls instead of clicking.
   const glm::vec2 row = last->object().get<UiRect>()->layoutRect().center();
@@ -184,6 +251,86 @@ TEST_F(UiScroll, DragScrollsAndTakesOverAPressOnARow) {
   frame(TouchPhase::Moved, row);  // back over the row: still a drag, not a press
   frame(TouchPhase::Ended, row);
   EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiScroll, AFlingCarriesOnSlowingDownAndStopsHardAtTheEnd) {
+  // 20 px a frame (1200 px/s): it glides on, each frame less, and comes to rest mid-list.
+  frame(TouchPhase::Began, {360, 500});
+  for (int i = 1; i <= 3; ++i) frame(TouchPhase::Moved, {360, 500 + 20.0f * i});
+  frame(TouchPhase::Ended, {360, 580});
+  const float atRelease = scroll->content()->offset.y;
+  EXPECT_GT(scroll->velocity(), 1000.0f);
+  std::vector<float> offsets{atRelease};
+  for (int i = 0; i < 180; ++i) {
+    idle(1.0 / 60);
+    offsets.push_back(scroll->content()->offset.y);
+  }
+  EXPECT_GT(offsets[1] - offsets[0], 15.0f);
+  for (size_t i = 2; i < 30; ++i) EXPECT_LT(offsets[i] - offsets[i - 1], offsets[i - 1] - offsets[i - 2]) << i;
+  EXPECT_EQ(scroll->velocity(), 0.0f);
+  EXPECT_GT(offsets.back(), atRelease + 150.0f);
+  EXPECT_LT(offsets.back(), 600.0f);
+  EXPECT_EQ(offsets.back(), offsets[offsets.size() - 10]);  // at rest
+
+  // 150 px a frame: it reaches the bottom end and stops there, no further and no bounce.
+  scroll->setVerticalPosition(1);
+  frame(TouchPhase::Began, {360, 450});
+  frame(TouchPhase::Moved, {360, 600});
+  frame(TouchPhase::Moved, {360, 750});
+  frame(TouchPhase::Ended, {360, 750});
+  idle(0.2);
+  EXPECT_FLOAT_EQ(scroll->verticalPosition(), 0.0f);
+  EXPECT_EQ(scroll->velocity(), 0.0f);
+  EXPECT_NEAR(scroll->content()->offset.y, 600.0f, 1e-3);
+
+  // A press on a list in motion catches it where it is.
+  scroll->setVerticalPosition(1);
+  frame(TouchPhase::Began, {360, 500});
+  frame(TouchPhase::Moved, {360, 520});
+  frame(TouchPhase::Ended, {360, 540});
+  idle(0.1);
+  frame(TouchPhase::Began, {360, 600});
+  const float caught = scroll->content()->offset.y;
+  hold({360, 600}, 0.2);
+  frame(TouchPhase::Ended, {360, 600});
+  idle(0.5);
+  EXPECT_NEAR(scroll->content()->offset.y, caught, 1e-3);
+}
+
+TEST_F(UiScroll, WheelScrollsTheListUnderThePointerUnlessSomethingCoversIt) {
+  auto wheel = [&](glm::vec2 p, float notches) {
+    engine.input().beginFrame();
+    engine.input().setMousePosition(p);
+    engine.input().addWheel({0, notches});
+    engine.runFrame(1.0 / 60);
+  };
+  wheel({360, 640}, -3);  // three notches towards the player: 240 px down the list
+  EXPECT_NEAR(scroll->verticalPosition(), 0.6f, 1e-4);
+  wheel({360, 640}, 10);
+  EXPECT_FLOAT_EQ(scroll->verticalPosition(), 1.0f);
+  wheel({100, 100}, -3);  // not over the list
+  EXPECT_FLOAT_EQ(scroll->verticalPosition(), 1.0f);
+  EXPECT_EQ(engine.input().wheel(), glm::vec2(0, -3));
+  engine.input().beginFrame();
+  EXPECT_EQ(engine.input().wheel(), glm::vec2(0));  // a frame's wheel is its own
+
+  std::ostringstream dumps;
+  DriverScript driver(engine, dumps, [this] { engine.runFrame(DriverScript::kFrameSeconds); });
+  installUiDriverSteps(driver, engine);
+  driver.run(nlohmann::json::parse(R"([{"wheel": {"x": 360, "y": 640, "dy": -1.5}}])"));
+  EXPECT_NEAR(scroll->verticalPosition(), 0.8f, 1e-4);
+  for (const char* bad : {R"([{"wheel": {"x": 360, "y": 640}}])", R"([{"wheel": {"dy": 1}}])",
+                          R"([{"wheel": {"x": 1, "y": 2, "dy": "up"}}])"})
+    EXPECT_THROW(DriverScript::validate(nlohmann::json::parse(bad)), ScriptError) << bad;
+
+  // A modal backdrop over the list takes the wheel with the presses.
+  Object& top = engine.createObject("Top");
+  top.add<Canvas>().sortOrder = 1;
+  Object& backdrop = engine.createObject("Backdrop", &top);
+  backdrop.add<UiRect>().stretch();
+  backdrop.add<Image>().blocksPointer = true;
+  wheel({360, 640}, -3);
+  EXPECT_NEAR(scroll->verticalPosition(), 0.8f, 1e-4);
 }
 
 TEST(UiDump, ElementsShowTheirStateInTheObjectDump) {
