@@ -15,11 +15,15 @@ int run(int argc, char** argv) {
   if (!options.exportSong.empty()) return exportSongMode(options);
   RunInputs inputs;
   if (const auto exit = prepareRun(options, inputs)) return *exit;
-  Session session(options);
-  if (!options.screenshot.empty()) return screenshotMode(session, inputs, options);
-  if (options.wantsWindow())
-    if (const auto exit = windowedMode(session, options)) return *exit;
-  return headlessMode(session, inputs, options);
+  try {
+    Session session(options);
+    if (!options.screenshot.empty()) return screenshotMode(session, inputs, options);
+    if (options.wantsWindow())
+      if (const auto exit = windowedMode(session, options)) return *exit;
+    return headlessMode(session, inputs, options);
+  } catch (const StoreInUse& e) {
+    return launchError(e.what());
+  }
 }
 
 }  // namespace

@@ -39,10 +39,19 @@ bool isCoordinate(const nlohmann::json& v) {
   return v.is_number() && std::fabs(v.get<double>()) <= DriverScript::kMaxCoordinate;
 }
 
-bool isPoint(const nlohmann::json& v) {
-  return v.is_object() && v.size() <= 3 && v.contains("x") && v.contains("y") && isCoordinate(v["x"]) &&
-         isCoordinate(v["y"]);
+// An object with coordinates "x" and "y" and no keys beyond `keys`.
+bool isPoint(const nlohmann::json& v, std::initializer_list<const char*> keys = {}) {
+  if (!v.is_object() || !v.contains("x") || !v.contains("y") || !isCoordinate(v["x"]) || !isCoordinate(v["y"]))
+    return false;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it.key() != "x" && it.key() != "y" &&
+        std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
+      return false;
+  return true;
 }
+
+// Wheel notches: a number within +-1000.
+bool isNotches(const nlohmann::json& v) { return v.is_number() && std::fabs(v.get<double>()) <= 1000; }
 
 // A JSON integer within lo..hi (nlohmann keeps large ones unsigned; neither form may wrap).
 bool isWholeIn(const nlohmann::json& v, long long lo, long long hi) {
@@ -80,6 +89,7 @@ long long stepFrames(const nlohmann::json& step) {
   if (step.contains("seconds"))
     return static_cast<long long>(std::ceil(step["seconds"].get<double>() / DriverScript::kFrameSeconds - 1e-9));
   if (step.contains("tap") || step.contains("click")) return 2;
+  if (step.contains("wheel")) return 1;
   return 0;
 }
 
@@ -149,13 +159,13 @@ void DriverScript::validate(const nlohmann::json& script) {
       fail("needs a number of seconds from 0 to " + std::to_string(std::llround(kMaxStepFrames * kFrameSeconds)));
     if (name == "touch") {
       TouchPhase phase;
-      if (!isPoint(v) || !v.contains("phase") || !v["phase"].is_string() ||
+      if (!isPoint(v, {"phase"}) || !v.contains("phase") || !v["phase"].is_string() ||
           !parseTouchPhase(v["phase"].get<std::string>(), phase))
         fail("needs {\"phase\": Began|Moved|Stationary|Ended|Canceled, \"x\": .., \"y\": ..} with x and y within " +
              std::to_string(std::llround(kMaxCoordinate)));
     }
     if (name == "mouse") {
-      const bool ok = isPoint(v) && v.contains("button") && v["button"].is_string() &&
+      const bool ok = isPoint(v, {"button"}) && v.contains("button") && v["button"].is_string() &&
                       std::set<std::string>{"down", "held", "up"}.count(v["button"].get<std::string>());
       if (!ok)
         fail("needs {\"button\": down|held|up, \"x\": .., \"y\": ..} with x and y within " +
@@ -175,9 +185,9 @@ void DriverScript::validate(const nlohmann::json& script) {
       checkCallTarget(v.get<std::string>(), i);
     }
     if ((name == "pause" || name == "focus") && !v.is_boolean()) fail("needs true or false");
-    if (name == "wheel" && !(isPoint(v) && v.contains("dy") && v["dy"].is_number() &&
-                             (!v.contains("dx") || v["dx"].is_number())))
-      fail("needs {\"x\": .., \"y\": .., \"dy\": notches} (and an optional \"dx\")");
+    if (name == "wheel" && !(isPoint(v, {"dy", "dx"}) && v.contains("dy") && isNotches(v["dy"]) &&
+                             (!v.contains("dx") || isNotches(v["dx"]))))
+      fail("needs {\"x\": .., \"y\": .., \"dy\": notches} (and an optional \"dx\"), notches within 1000");
     if (name == "ads" && !v.is_object()) fail("needs an object of settings");
     if (name == "ad" && !(v.is_string() && std::set<std::string>{"complete", "skip", "fail"}.count(v.get<std::string>())))
       fail("needs complete, skip or fail");

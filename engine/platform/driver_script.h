@@ -62,7 +62,7 @@ class DriverScript {
   static nlohmann::json parse(std::string_view text, const std::string& name);
   // Checks the steps of a parsed script (see above); throws ScriptError naming the step.
   static void validate(const nlohmann::json& script);
-  // Frames a checked script runs (tap and click run two each).
+  // Frames a checked script runs (tap and click run two each, wheel one).
   static long long framesOf(const nlohmann::json& script);
 
   // `frame` runs one whole frame (input already queued, engine frame, audio pull).

@@ -118,7 +118,7 @@ void TileManager::EndDance() {
   diamonds = 50;
   if (DiamondsRewarded) DiamondsRewarded->text = std::to_string(diamonds);
   PrefsStore& prefs = prefsOf(engine());
-  prefs.setInt(keys::InGameDiamonds, prefs.getInt(keys::InGameDiamonds) + diamonds);
+  prefs.addInt(keys::InGameDiamonds, diamonds);
   if (AdsManager* ads = AdsManager::Instance(engine())) ads->ShowCorvexBanner();
 }
 
@@ -160,7 +160,7 @@ void TileManager::NotRevived() {
   if (PlayerController::thisisENd) {
     PlayerController::thisisENd = false;
     PrefsStore& prefs = prefsOf(engine());
-    prefs.setInt(keys::InGameDiamonds, prefs.getInt(keys::InGameDiamonds) + diamonds);
+    prefs.addInt(keys::InGameDiamonds, diamonds);
   }
   if (AdsManager* ads = AdsManager::Instance(engine())) ads->ShowCorvexBanner();
 }
@@ -188,7 +188,7 @@ Sequence TileManager::DiamondIncrement() {
     ++diamonds;
     if (DiamondsRewarded) DiamondsRewarded->text = std::to_string(diamonds);
     PrefsStore& prefs = prefsOf(engine());
-    prefs.setInt(keys::InGameDiamonds, prefs.getInt(keys::InGameDiamonds) + 1);
+    prefs.addInt(keys::InGameDiamonds, 1);
   }
 }
 
