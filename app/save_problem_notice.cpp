@@ -31,9 +31,9 @@ void SaveProblemNotice::show(Engine& engine, const std::string& message) {
   strip.add<UiRect>().place({0.5f, 1.0f}, {0.0f, -150.0f}, {680.0f, 120.0f});
   Image& back = strip.add<Image>();
   back.sprite = "rounded";
-  back.color = {0.55f, 0.08f, 0.16f, 0.95f};
+  back.color = {0.55f, 0.08f, 0.16f, 1.0f};
   Object& label = engine.createObject("Text", &strip);
-  label.add<UiRect>().stretch();
+  label.add<UiRect>().stretch(16.0f);
   Text& text = label.add<Text>();
   text.text = message;
   text.fontSize = 28.0f;
