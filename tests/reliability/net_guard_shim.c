@@ -2,7 +2,8 @@
 // into it. Every attempt to reach another machine -- connect, sendto or sendmsg to an address
 // that is neither a local (AF_UNIX) socket nor loopback, and every name lookup -- is refused
 // (ENETUNREACH, or EAI_FAIL for a lookup) and appended as one line to the file named by KELVORA_NET_LOG. Local sockets
-// and loopback pass through untouched.
+// and loopback pass through untouched. On loading it appends "loaded <program>", so a test can
+// tell the guard was in the process it watched.
 #define _GNU_SOURCE
 #include <arpa/inet.h>
 #include <dlfcn.h>
@@ -29,6 +30,11 @@ static void record(const char* what, const char* detail) {
     (void)ignored;
   }
   close(fd);
+}
+
+__attribute__((constructor)) static void loaded(void) {
+  extern char* program_invocation_name;
+  record("loaded", program_invocation_name);
 }
 
 // 1 when the address leaves the machine; `text` gets it in words.
@@ -93,12 +99,17 @@ ssize_t sendmsg(int fd, const struct msghdr* msg, int flags) {
   return real(fd, msg, flags);
 }
 
-// Names of this machine resolve as usual; any other lookup is an attempt to go out.
+// Numeric addresses and this machine's own name resolve as usual (no traffic: where they lead is
+// judged at connect); any other lookup is an attempt to go out.
+static int numeric(const char* node) {
+  unsigned char buf[sizeof(struct in6_addr)];
+  return inet_pton(AF_INET, node, buf) == 1 || inet_pton(AF_INET6, node, buf) == 1;
+}
+
 int getaddrinfo(const char* node, const char* service, const struct addrinfo* hints, struct addrinfo** res) {
   static int (*real)(const char*, const char*, const struct addrinfo*, struct addrinfo**);
   if (!real) real = (int (*)(const char*, const char*, const struct addrinfo*, struct addrinfo**))dlsym(RTLD_NEXT, "getaddrinfo");
-  if (!node || strcmp(node, "localhost") == 0 || strncmp(node, "127.", 4) == 0 || strcmp(node, "::1") == 0)
-    return real(node, service, hints, res);
+  if (!node || strcmp(node, "localhost") == 0 || numeric(node)) return real(node, service, hints, res);
   record("getaddrinfo", node);
   return EAI_FAIL;
 }
