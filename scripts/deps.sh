@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config ninja-build ccache
+  clang lld libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev
   libepoxy-dev libegl-dev libgl1-mesa-dri xvfb xauth

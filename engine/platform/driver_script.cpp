@@ -123,10 +123,13 @@ nlohmann::json DriverScript::parse(std::string_view text, const std::string& nam
   nlohmann::json script;
   try {
     script = nlohmann::json::parse(text.begin(), text.end(), depthCheck);
-  } catch (const nlohmann::json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." without the prefix.
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error, or a number beyond a double (1e400): "[json.exception.parse_error.101] parse
+    // error at line 1, column 5: ..." without the prefix.
     std::string why = e.what();
     if (const size_t at = why.find(" at line "); at != std::string::npos) why = why.substr(at + 1);
+    else if (const size_t end = why.find("] "); why.starts_with("[json.exception.") && end != std::string::npos)
+      why = why.substr(end + 2);
     throw ScriptError(name + " is not valid JSON (" + why + ")");
   }
   if (tooDeep) throw ScriptError(name + " nests arrays and objects more than " + std::to_string(kMaxDepth) + " deep");

@@ -159,6 +159,7 @@ TEST(BadInput, ScriptsExitTwoWithOneLineBeforeTheStoreIsTouched) {
       {"frames as text", R"([{"frames": "10"}])", "\"frames\""},
       {"seconds overflowing frames", R"([{"seconds": 1e300}])", "\"seconds\" needs a number of seconds from 0 to 3600"},
       {"seconds negative", R"([{"seconds": -1}])", "\"seconds\""},
+      {"a number beyond a double", R"([{"seconds": 2e315}])", "is not valid JSON (number overflow parsing '2e315')"},
       {"a script of more than a day", manyFrames, "script step 25: the script runs more than 5184000 frames"},
       {"touch phase unknown", R"([{"touch": {"phase": "Wiggle", "x": 1, "y": 2}}])", "\"touch\" needs"},
       {"touch beyond any screen", R"([{"touch": {"phase": "Began", "x": 1e300, "y": 2}}])", "within 100000"},
