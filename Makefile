@@ -2,6 +2,7 @@
 #   make play   build the release game and start it (headless demo when there is no display)
 #   make test   build the sanitizer build and the fuzz targets and run every test (with the kill
 #               loop's 100 trials and each fuzz target for 60 s)
+#   make package  build the release game and its .deb (build/release/kelvora_<version>_<arch>.deb)
 # Further targets: bench (benchmarks, release build); the long campaigns (tests/README.md):
 #   fuzz        each fuzz target for 10 minutes, five at once
 #   soak        100 autoplayed levels in one process under the sanitizers, memory per level
@@ -12,7 +13,7 @@ FUZZ_JOBS ?= 5
 SOAK_LEVELS ?= 100
 KILL_TRIALS ?= 3000
 
-.PHONY: play test deps build-release build-dev build-fuzz bench fuzz soak soak-kill clean
+.PHONY: play test package deps build-release build-dev build-fuzz bench fuzz soak soak-kill clean
 
 deps:
 	@bash scripts/deps.sh
@@ -35,6 +36,9 @@ play: build-release
 test: build-dev build-fuzz
 	ctest --preset dev -j $(JOBS)
 	ctest --preset fuzz -j $(FUZZ_JOBS)
+
+package: build-release
+	cmake --build --preset release --target package
 
 bench: build-release
 	@bash scripts/bench.sh build/release

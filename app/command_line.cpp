@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -82,11 +83,17 @@ std::optional<int> parseCommandLine(int argc, char** argv, LaunchOptions& opt) {
       ->type_name("S")
       ->needs(autoplayFlag);
   cli.get_option("--headless")->excludes(windowedFlag);
+  cli.add_option("--song", opt.song, "Play your own song (MIDI, WAV or Ogg Vorbis, up to 15 minutes) on the song stage")
+      ->type_name("FILE")
+      ->excludes("--export-song");
+  cli.set_version_flag("--version", std::string("kelvora ") + KELVORA_VERSION, "Print the version and exit");
   AdsFlags adsFlags;
   adsFlags.addTo(cli);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     return launchError(std::string(e.what()) + " (see --help)");
@@ -103,6 +110,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, LaunchOptions& opt) {
     return launchError("--script runs headless (or with --screenshot), not in a window");
   if ((opt.windowed || opt.fullscreen) && !opt.screenshot.empty())
     return launchError("--screenshot renders offscreen, not in a window");
+  if (!opt.song.empty()) {
+    if (cli.count("--scene") == 0) opt.scene = kSongStageScene;
+    else if (opt.scene < kSongStageScene)
+      return launchError("--song plays on a level scene (--scene 2 or more), not on scene " + std::to_string(opt.scene));
+  }
   try {
     opt.ads = adsFlags.settings();
   } catch (const AdsSettingsError& e) {

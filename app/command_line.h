@@ -13,6 +13,9 @@
 
 namespace kelvora::app {
 
+// The first scene of a --song launch unless --scene names another level scene.
+inline constexpr int kSongStageScene = 2;
+
 struct LaunchOptions {
   bool headless = false;
   std::string prefs;   // empty: the per-user data folder
@@ -29,14 +32,15 @@ struct LaunchOptions {
   int frames = 1;             // frames run before the screenshot
   bool autoplay = false;
   float autoplaySkill = 1;    // chance of going for each cube
+  std::string song;           // --song: a song file of the player's; empty: the catalogue's songs
   AdsSettings ads;
 
   // A window is asked for: neither --headless, a script nor a screenshot.
   bool wantsWindow() const { return !headless && script.empty() && screenshot.empty(); }
 };
 
-// Reads argv into `options`. An exit code when the program should stop now: 0 after --help,
-// 2 after a bad flag (the message is on standard error); nothing to go on.
+// Reads argv into `options`. An exit code when the program should stop now: 0 after --help or
+// --version, 2 after a bad flag (the message is on standard error); nothing to go on.
 std::optional<int> parseCommandLine(int argc, char** argv, LaunchOptions& options);
 
 // "kelvora: <message>" on standard error; returns 2, the exit code of a bad flag or script.

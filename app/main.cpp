@@ -17,6 +17,7 @@ int run(int argc, char** argv) {
   if (const auto exit = prepareRun(options, inputs)) return *exit;
   try {
     Session session(options);
+    if (inputs.song) session.playOwnSong(*inputs.song);
     if (!options.screenshot.empty()) return screenshotMode(session, inputs, options);
     if (options.wantsWindow())
       if (const auto exit = windowedMode(session, options)) return *exit;

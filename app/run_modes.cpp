@@ -142,6 +142,17 @@ std::optional<int> prepareRun(const LaunchOptions& options, RunInputs& inputs) {
       return launchError(e.what());
     }
   }
+  // The scene index is checked with the flags; the song file is read whole here.
+  if (!options.song.empty()) {
+    SongFileOptions songOptions;
+    songOptions.maxSeconds = kLongestOwnSong;
+    songOptions.soundFont = options.soundFont;
+    try {
+      inputs.song = SongFile::open(options.song, songOptions);
+    } catch (const SongFileError& e) {
+      return launchError(e.what());
+    }
+  }
   inputs.dumpOut = &std::cout;
   if (!options.dump.empty()) {
     errno = 0;

@@ -9,6 +9,7 @@
 #include "engine/prefs/store_files.h"
 #include "game/ads/ads_dump.h"
 #include "game/state/balance_keys.h"
+#include "game/state/keys.h"
 
 namespace kelvora::app {
 
@@ -58,6 +59,8 @@ Session::Session(const LaunchOptions& options)
       ads(runtime.engine, &device, options.ads) {
   Engine& e = runtime.engine;
   device.setApplicationIdentifier(kApplicationIdentifier);
+  // Scheduled notifications wait beside the saved progress, for this launch and the next.
+  device.keepNotificationsIn(prefs.path().parent_path() / "notifications.json");
   e.provide<DeviceServices>(&device);
   e.addDumpSection("device", [this] { return device.dumpState(); });
   e.addDumpSection("ads", [&e] { return dumpAds(e); });
@@ -67,6 +70,22 @@ Session::Session(const LaunchOptions& options)
   e.random().reseed(options.seed);
   if (options.autoplay) autoplay = installAutoplay(e, options.autoplaySkill);
   e.addSystem(&saveNotice);
+}
+
+void Session::playOwnSong(const SongFile& song) {
+  ownSong.clip = song.clip();
+  ownSong.highScoreKey = std::string(keys::OwnSongHighScore) + song.contentHash();
+  ownSong.active = true;
+  Engine& e = runtime.engine;
+  e.provide<OwnSong>(&ownSong);
+  // The scenes before the song stage are the menus: building one ends the own song for good.
+  std::vector<SceneEntry> list = e.scenes().buildList();
+  for (int i = 0; i < kSongStageScene && i < static_cast<int>(list.size()); ++i)
+    list[i].build = [this, build = std::move(list[i].build)](Engine& engine) {
+      ownSong.active = false;
+      build(engine);
+    };
+  e.scenes().setBuildList(std::move(list));
 }
 
 }  // namespace kelvora::app

@@ -1,8 +1,9 @@
 #pragma once
 // Session: one launch of the game, wired as the command line asks: the preferences store, the
 // runtime (audio, engine, render services, input systems), the device services, the simulated
-// ad networks and, with --autoplay, the autoplayer; with the dump sections that read them
-// ("prefs", "device", "ads"). Members are built top to bottom and torn down bottom to top.
+// ad networks, with --autoplay the autoplayer and with --song the player's song; with the dump
+// sections that read them ("prefs", "device", "ads"). Members are built top to bottom and torn
+// down bottom to top.
 #include <memory>
 #include <stdexcept>
 
@@ -10,10 +11,12 @@
 #include "app/game_runtime.h"
 #include "app/save_problem_notice.h"
 #include "app/store_snapshot.h"
+#include "engine/audio/song_file.h"
 #include "engine/ads/ad_simulation.h"
 #include "engine/device/device_services.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/player/autoplay.h"
+#include "game/run/own_song.h"
 
 namespace kelvora::app {
 
@@ -32,6 +35,8 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   Engine& engine() { return runtime.engine; }
+  // Plays the player's song in the level scenes until a menu scene loads (game/run/own_song.h).
+  void playOwnSong(const SongFile& song);
 
   // First in, last out: components may save while their scene is torn down.
   PrefsStore prefs;
@@ -40,6 +45,7 @@ class Session {
   DeviceServices device;  // records only until a window turns platform actions on
   AdSimulation ads;
   std::unique_ptr<Autoplay> autoplay;  // with --autoplay
+  OwnSong ownSong;                     // with --song: the engine's OwnSong service
   SaveProblemNotice saveNotice{prefs};
 
  private:

@@ -17,6 +17,9 @@ PACKAGES=(
   nlohmann-json3-dev
   libcli11-dev
   libtweeny-dev
+  libnotify-dev
+  libvorbis-dev
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

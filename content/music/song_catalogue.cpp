@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/data_folder.h"
+
 namespace kelvora {
 
 namespace {
@@ -129,10 +131,6 @@ std::vector<SongInfo> loadSongCatalogue(const std::filesystem::path& file) {
   return parseSongCatalogue(text.str(), file.string());
 }
 
-std::filesystem::path defaultSongCataloguePath() {
-  if (const char* dir = std::getenv("KELVORA_CONTENT_DIR"); dir && *dir)
-    return std::filesystem::path(dir) / "songs.json";
-  return std::filesystem::path(KELVORA_SOURCE_DIR) / "content" / "songs.json";
-}
+std::filesystem::path defaultSongCataloguePath() { return content::contentFolder() / "songs.json"; }
 
 }  // namespace kelvora

@@ -34,7 +34,7 @@ class SongCatalogueError : public std::runtime_error {
 std::vector<SongInfo> loadSongCatalogue(const std::filesystem::path& file);
 // The same from JSON text; `origin` names it in errors.
 std::vector<SongInfo> parseSongCatalogue(std::string_view json, const std::string& origin);
-// $KELVORA_CONTENT_DIR/songs.json when set, else content/songs.json in the source tree.
+// songs.json of the data folder (content/data_folder.h).
 std::filesystem::path defaultSongCataloguePath();
 
 }  // namespace kelvora

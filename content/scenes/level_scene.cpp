@@ -4,17 +4,19 @@
 #include "content/scenes/audio_objects.h"
 #include "content/scenes/level_ambience.h"
 #include "game/ads/ads_manager.h"
+#include "content/scenes/level_hud.h"
 #include "content/scenes/level_look.h"
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/pause_panel.h"
 #include "content/scenes/result_panels.h"
+#include "content/scenes/revive_panel.h"
 #include "game/run/level_song_binding.h"
+#include "game/run/own_song.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/ui_build.h"
 #include "content/characters/character_builder.h"
 #include "content/tiles/tile_template.h"
 #include "engine/anim/animator.h"
-#include "content/characters/feedback_poses.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -53,11 +55,6 @@ namespace kelvora::content {
 
 namespace {
 
-constexpr Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
-constexpr Color kCyan{0.2f, 0.9f, 1.0f, 1.0f};
-constexpr Color kPink{1.0f, 0.3f, 0.75f, 1.0f};
-constexpr Color kPanel{0.05f, 0.04f, 0.12f, 0.92f};
-
 // Read once per process; a template that does not load fails the scene build (TileTemplateError).
 const std::vector<Template>& tileTemplates() {
   static const std::vector<Template> templates = [] {
@@ -66,64 +63,6 @@ const std::vector<Template>& tileTemplates() {
     return out;
   }();
   return templates;
-}
-
-// A feedback sign's animator: one pose, replayed each time the sign is switched on.
-Animator& popAnimator(Object& sign, void (*pose)(PoseWriter&)) {
-  auto& a = sign.add<Animator>();
-  a.setController(AnimatorController::single("Pop", pose));
-  a.restartOnEnable = true;
-  return a;
-}
-
-Object& star(Engine& e, Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, float size) {
-  return uiImage(e, parent, name, anchor, offset, {size, size}, kGold, "star").object();
-}
-
-// The in-run interface: progress slider with its three stars, and the start prompt.
-void buildHud(Engine& e, Object& canvas, TileManager& tm) {
-  Object& hud = uiFill(e, &canvas, "GamePanel");
-  tm.GamePanal = tm.gamePanal = &hud;
-  tm.sliderrr = &uiSlider(e, &hud, "Progress", {0.5f, 1.0f}, {0, -70}, {520, 26}, kCyan);
-  Object& slider = tm.sliderrr->object();
-  tm.star1 = &star(e, &slider, "Star1", {0.3f, 0.5f}, {0, 34}, 44);
-  tm.star2 = &star(e, &slider, "Star2", {0.65f, 0.5f}, {0, 34}, 44);
-  tm.star3 = &star(e, &slider, "Star3", {1.0f, 0.5f}, {0, 34}, 44);
-  uiText(e, &hud, "StartingText", {0.5f, 0.35f}, {0, 0}, {600, 80}, "Tap to start", 56, kCyan);
-}
-
-// The revive offer: a countdown bar and number, the watch-video and no-thanks buttons. The
-// panel carries the Revive component, so its countdown stops when the panel is hidden.
-void buildRevivePanel(Engine& e, Object& canvas, TileManager& tm, Events& events, PlayerController& pc) {
-  Image& panel = uiImage(e, &canvas, "RevivePanel", {0.5f, 0.5f}, {0, 0}, {600, 560}, kPanel, "rounded");
-  panel.blocksPointer = true;
-  Object& p = panel.object();
-  tm.RevivePanel = &p;
-  uiText(e, &p, "Title", {0.5f, 0.5f}, {0, 200}, {560, 80}, "Revive?", 60, kCyan);
-  auto& revive = p.add<Revive>();
-  Image& bar = uiImage(e, &p, "Countdown", {0.5f, 0.5f}, {0, 40}, {200, 200}, kGold, "ring");
-  bar.fillMethod = FillMethod::Radial;
-  bar.fillOrigin = 2;
-  revive.WaitTimeFG = &bar;
-  revive.TimerText = &uiText(e, &p, "Timer", {0.5f, 0.5f}, {0, 40}, {160, 100}, "10", 72);
-  Button& watch = uiButton(e, &p, "WatchVideo", {0.5f, 0.5f}, {0, -140}, {360, 96}, "Watch video", kPink);
-  clicks(watch, events).addAction(revive, "VIDEO_REVIVE");
-  auto& pulse = watch.object().add<TweenAnimation>();
-  pulse.preset = TweenAnimation::Preset::Pulse;
-  pulse.loop = true;
-  pulse.useRealTime = true;
-  revive.revivebtn = &watch.object();
-  Button& refuse = uiButton(e, &p, "NoThanks", {0.5f, 0.5f}, {0, -240}, {260, 70}, "No thanks", {0.3f, 0.3f, 0.45f, 1});
-  // Refusing ends the offer (the game runs again), then the runner's refusal shows the
-  // interstitial 0.3 s later; the game-over diamonds are paid once, by the first game over.
-  clicks(refuse, events).addAction(revive, "EndHere");
-  refuse.addAction(pc, "OnNothanksButton");
-  auto& popIn = refuse.object().add<TweenAnimation>();
-  popIn.preset = TweenAnimation::Preset::PopIn;
-  popIn.delay = 1.5;  // refusing is offered a moment after the video
-  popIn.useRealTime = true;
-  popIn.playOnEnable = false;
-  revive.noThanks = &refuse.object();
 }
 
 // The result screens (their own file), the revive panel and the object the offer shows.
@@ -167,16 +106,6 @@ Object& buildRunner(Engine& e) {
   sparks.setLocalPosition({0, 1.2f, 0});
   pc.perfectParticle = &sparks.add<ParticleEmitter>();
   return runner;
-}
-
-// The run's feedback on the gameplay canvas: score, combo, Perfect and Missed.
-void buildFeedback(Engine& e, Object& canvas, PlayerController& pc) {
-  Object* hud = canvas.find("GamePanel");
-  pc._ScoreText = &uiText(e, hud, "Score", {0.0f, 1.0f}, {110, -150}, {200, 60}, "0", 48, kGold);
-  pc.comboText = &uiText(e, hud, "Combo", {0.5f, 0.75f}, {0, 0}, {300, 70}, "x0", 56, kCyan);
-  pc.PerfectSprite = &uiText(e, hud, "Perfect", {0.5f, 0.8f}, {0, 0}, {400, 80}, "Perfect!", 64, kGold).object();
-  pc.MissedSprite = &uiText(e, hud, "MissedSprite", {0.5f, 0.8f}, {0, 0}, {400, 80}, "Missed", 64, kPink).object();
-  pc.Missed = &popAnimator(*pc.MissedSprite, feedback_poses::shake);
 }
 
 // Loose crates that fall onto the opening track at the start and stay where they land.
@@ -259,6 +188,17 @@ void addTheme(Engine& e, Object& runner) {
   theme.part = &marker;
 }
 
+// A song of the player's: its clip and high-score key, and result screens that pay nothing:
+// no reward to double (retry and home at once) and no other songs offered.
+void useOwnSong(const OwnSong& own, TileManager& tm, PlayerController& pc, LevelSongBinding& binding) {
+  tm.ownSong = binding.ownSong = own.clip;
+  tm.highScoreKey = pc.highScoreKey = own.highScoreKey;
+  for (Object* o : {tm.get2x, tm.nothanks})
+    if (o) o->setActive(false);
+  if (tm.retry) tm.retry->setActive(true);
+  tm.next = nullptr;
+}
+
 }  // namespace
 
 void buildLevelScene(Engine& engine) {
@@ -275,24 +215,24 @@ void buildLevelScene(Engine& engine) {
   camera.setLocalPosition({0, 5.5f, -7});
   camera.setLocalEulerDegrees({24, 0, 0});
   camera.add<Camera>();
-  // The closing show's camera. A mount travels level with the runner; on it, the hidden rig
-  // that the show turns about its own y, with the lens 5 units out looking back at the runner,
-  // so the lens sweeps round the dancer once the rig is shown, and takes over the view.
   Object& pivot = engine.createObject("Point");
   pivot.setActive(false);
-  Object& mount = engine.createObject("SecondCameraMount");
-  mount.setLocalPosition({0, 0, 4});  // a follower trails by 4 more: level with the runner
-  Object& secondCamera = engine.createObject("SecondCamera", &mount);
-  secondCamera.setActive(false);
-  Object& lens = engine.createObject("Lens", &secondCamera);
-  lens.setLocalPosition({0, 2.2f, -5});
-  lens.setLocalEulerDegrees({12, 0, 0});
-  lens.add<Camera>().priority = 1;
   Object& sun = engine.createObject("Light");
   sun.setLocalEulerDegrees({50, -30, 0});
   sun.add<Light>();
 
   Object& runner = buildRunner(engine);
+  // The closing show's camera. A mount on the runner (so it also rises with the dancer); on it,
+  // the hidden rig that the show turns about its own y, with the lens 9.5 units out looking back
+  // and down at the runner, so the lens sweeps round the dancer once the rig is shown, takes
+  // over the view and keeps the whole dancer in the upper third, above the result card.
+  Object& mount = engine.createObject("SecondCameraMount", &runner);
+  Object& secondCamera = engine.createObject("SecondCamera", &mount);
+  secondCamera.setActive(false);
+  Object& lens = engine.createObject("Lens", &secondCamera);
+  lens.setLocalPosition({0, 2.2f, -9.5f});
+  lens.setLocalEulerDegrees({28.5f, 0, 0});
+  lens.add<Camera>().priority = 1;
   Object& winStage = engine.createObject("WinStage");
   winStage.setActive(false);
 
@@ -309,7 +249,6 @@ void buildLevelScene(Engine& engine) {
   tm.animator_1 = pc->animator;
   start.animator_2 = pc->animator;
   camera.add<CameraController>().target = &runner;
-  mount.add<FollowPlayer>().target = &runner;
   secondCamera.add<CameraController>().target = &runner;
   tm.SndCam = &secondCamera;
   tm.point = &pivot;
@@ -340,7 +279,7 @@ void buildLevelScene(Engine& engine) {
   std::vector<glm::vec3> lamps;
   for (int i = 0; i < 6; ++i) lamps.push_back({3.4f, 0.4f, 6.0f * i - 4});
   pc->Rightlightslvl4 = &lightGroup(engine, runner, "RightLights", lamps, {0.15f, 0.8f, 0.15f}, "SideLamp");
-  buildFeedback(engine, canvasObject, *pc);
+  buildFeedback(engine, canvasObject, *pc, runner, camera);
   buildResults(engine, canvasObject, tm, events, *pc);
   buildPause(engine, canvasObject, *tm.GamePanal, events);
 
@@ -350,6 +289,7 @@ void buildLevelScene(Engine& engine) {
   auto& binding = engine.createObject("LevelSong").add<LevelSongBinding>();
   binding.level = &tm;
   binding.song = song;
+  if (const OwnSong* own = engine.service<OwnSong>(); own && own->active) useOwnSong(*own, tm, *pc, binding);
 
   addLevelAmbience(engine, runner, lens);
 }

@@ -1,16 +1,20 @@
-// The main menu: the header (settings gear, logo, balance pill), the scrolling song list, the
-// bottom bar (free diamonds by video, share) and the settings panel. Events handles the
-// buttons, MainMenu the previews. Rows of the layout, y up: header 1092..1188, the row for the
-// list's tabs 1000..1080, the list 156..988, the bottom bar 16..140.
+// The main menu: the header (settings gear, logo, balance pill), the category tabs over the
+// scrolling song lists, the bottom bar (characters, the gift box, free diamonds by video,
+// share), the settings panel and the character shop. Events handles the buttons, MainMenu the
+// previews, Favourite and musicselection the hearts and tabs (category_tabs.h). Rows of the
+// layout, y up: header 1092..1188, the tabs 992..1088, the lists 156..988, the bottom bar 16..140.
 #include <string>
 
 #include "content/music/game_music.h"
 #include "content/scenes/ads_objects.h"
 #include "content/scenes/audio_objects.h"
+#include "content/scenes/category_tabs.h"
+#include "content/scenes/gift_box.h"
 #include "content/scenes/main_menu_ui.h"
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/settings_panel.h"
+#include "content/scenes/shop_panel.h"
 #include "content/scenes/ui_build.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -23,7 +27,9 @@
 #include "engine/ui/ui_rect.h"
 #include "game/ads/ads_manager.h"
 #include "game/menus/events.h"
+#include "game/menus/favourite.h"
 #include "game/menus/main_menu.h"
+#include "game/menus/notification_handler.h"
 #include "game/state/scene_calls.h"
 
 namespace kelvora::content {
@@ -47,29 +53,30 @@ void header(Engine& e, Object& main, Events& events) {
   Object* pill = nullptr;
   events.TotalDiamonds = &diamondPill(e, &main, "DiamondPanel", {0, 0}, {720 - kSideMargin - 104, kHeaderY}, &pill);
   events.Diamond_Panel = pill;
-  Text& heading = uiText(e, &main, "Tabs", {0, 0}, {360, 1040}, {672, 60}, "All Songs", type::kHeading,
-                         palette::kWhite);
-  heading.align = TextAlign::Left;
 }
 
-void songList(Engine& e, Object& main, Events& events, MainMenu& menu) {
-  Object& list = uiNode(e, &main, "SongList", {0, 0}, {360, 572}, {672, 832});
+Object& songList(Engine& e, Object& main, Events& events, MainMenu& menu, Favourite& favourite) {
+  Object& list = uiNode(e, &main, "SongList", {0, 0}, {360, kSongListCentreY}, {672, kSongListHeight});
   auto& scroll = list.add<ScrollView>();
   Object& content = e.createObject("Content", &list);
   auto& contentRect = content.add<UiRect>();
   scroll.setContent(contentRect);
-  if (GameMusic* library = e.service<GameMusic>()) buildSongList(e, content, *library, events, menu);
+  if (GameMusic* library = e.service<GameMusic>()) {
+    buildSongList(e, content, *library, events, menu, favourite);
+    buildCategoryTabs(e, main, list, *library, events, menu, favourite);
+  }
   scroll.layout();
+  return list;
 }
 
-void bottomBar(Engine& e, Object& main, Events& events, Object& linkCopied) {
+Object& bottomBar(Engine& e, Object& main, Events& events, Object& linkCopied) {
   Object& bar = uiImage(e, &main, "BottomBar", {0, 0}, {360, 78}, {672, 124}, palette::kTrack, "rounded").object();
-  // The left of the bar is kept for the characters and the gift box.
-  Object& free = uiImage(e, &bar, "FreeDiamonds", {1, 0.5f}, {-248, 0}, {216, kTouch}, palette::kPurple, "rounded")
+  // The left of the bar holds the characters (x 24..120) and the gift box (128..388).
+  Object& free = uiImage(e, &bar, "FreeDiamonds", {1, 0.5f}, {-220, 0}, {160, kTouch}, palette::kPurple, "rounded")
                      .object();
-  icon(e, &free, "Video", {0, 0.5f}, {44, 0}, 44, "video", palette::kWhite);
-  uiText(e, &free, "Amount", {0, 0.5f}, {118, 0}, {80, 48}, "+15", type::kBody, palette::kWhite);
-  icon(e, &free, "Diamond", {0, 0.5f}, {178, 0}, 32, "diamond", palette::kCyan);
+  icon(e, &free, "Video", {0, 0.5f}, {34, 0}, 40, "video", palette::kWhite);
+  uiText(e, &free, "Amount", {0, 0.5f}, {88, 0}, {64, 48}, "+15", type::kBody, palette::kWhite);
+  icon(e, &free, "Diamond", {0, 0.5f}, {134, 0}, 28, "diamond", palette::kCyan);
   clicks(free.add<Button>(), events).addAction(events, "VideoReward");
 
   Button& share = iconButton(e, &bar, "Share", {1, 0.5f}, {-72, 0}, {kTouch, kTouch}, "share", palette::kCyan,
@@ -81,6 +88,7 @@ void bottomBar(Engine& e, Object& main, Events& events, Object& linkCopied) {
     copied->setActive(true);
     restartTweenAnimation(copied);
   });
+  return bar;
 }
 
 // Events' messages as toasts; "Loading ad..." is a holder whose first child animates.
@@ -114,6 +122,7 @@ void buildMainMenuScene(Engine& engine) {
 
   auto& events = engine.createObject("Events").add<Events>();
   auto& menu = engine.createObject("MainMenu").add<MainMenu>();
+  auto& favourite = engine.createObject("Favourite").add<Favourite>();
 
   Object& canvasObject = engine.createObject("Canvas");
   canvasObject.add<Canvas>();
@@ -121,11 +130,20 @@ void buildMainMenuScene(Engine& engine) {
   Object& main = uiFill(engine, &canvasObject, "Main");
   events.mainPanel = &main;
   header(engine, main, events);
-  songList(engine, main, events, menu);
+  songList(engine, main, events, menu, favourite);
   buildSettingsPanel(engine, canvasObject, events, menu);
+  Object& shop = buildShopPanel(engine, canvasObject, events);
   Object* linkCopied = nullptr;
   toasts(engine, canvasObject, events, linkCopied);
-  bottomBar(engine, main, events, *linkCopied);
+  Object& bar = bottomBar(engine, main, events, *linkCopied);
+  NotificationHandler& gift = buildGiftBox(engine, main, events, *main.find("DiamondPanel/Diamond"));
+  // The settings' privacy-policy button is the gift handler's second button.
+  if (Object* privacy = canvasObject.find("SettingsPanel/Card/PrivacyPolicy")) {
+    Button& b = *privacy->get<Button>();
+    b.clearActions();
+    clicks(b, events).addAction(gift, "PrivacyPolicy");
+  }
+  addShopButton(engine, bar, events, shop);
 }
 
 }  // namespace kelvora::content

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/menus/events.h"
+#include "game/menus/favourite.h"
 #include "game/menus/main_menu.h"
 
 namespace kelvora::content {
@@ -45,6 +46,13 @@ Button& videoFace(Engine& e, Object& card) {
   return o.add<Button>();
 }
 
+// A heart button: a 96x96 touch area around the heart icon.
+Button& heartButton(Engine& e, Object& card, const char* name, const char* sprite, Color color) {
+  Object& o = uiNode(e, &card, name, {0, 0.5f}, {kHeartX, 0}, {kTouch, kTouch});
+  icon(e, &o, "Icon", {0.5f, 0.5f}, {0, 0}, 48, sprite, color);
+  return o.add<Button>();
+}
+
 }  // namespace
 
 std::string shownTag(const std::string& tag) {
@@ -54,56 +62,85 @@ std::string shownTag(const std::string& tag) {
   return out;
 }
 
-void buildSongList(Engine& e, Object& content, const GameMusic& library, Events& events, MainMenu& menu) {
+SongCardFaces buildSongCard(Engine& e, Object& parent, const SongInfo& info, int i, float y, Events& events,
+                            MainMenu& menu, Favourite& favourite) {
+  SongCardFaces f;
+  const bool christmas = info.tag == "christmas";
+  Image& back = uiImage(e, &parent, "Song" + std::to_string(i), {0.5f, 1.0f}, {0, -y}, {kCardWidth, kCardHeight},
+                        palette::kTrack, "rounded");
+  Object& card = back.object();
+  card.setTag(info.tag);  // "Popular": bought with diamonds; every other tag: by video
+  f.card = &card;
+
+  // While its preview plays the card lights up; the stop face sits on the light.
+  Object& previewing = uiFill(e, &card, "Previewing");
+  Image& light = previewing.add<Image>();
+  light.sprite = "rounded";
+  light.color = {0.36f, 0.2f, 0.72f, 1};
+  Button& stop = iconButton(e, &previewing, "Stop", {0, 0.5f}, {kPreviewX, 0}, {kTouch, kTouch}, "pause",
+                            palette::kMagenta, palette::kWhite);
+  clicks(stop, events).addAction(menu, "PlaySong", i);
+  previewing.setActive(false);
+  f.previewing = &previewing;
+
+  Button& preview = iconButton(e, &card, "Preview", {0, 0.5f}, {kPreviewX, 0}, {kTouch, kTouch}, "play",
+                               palette::kCyan, palette::kPanel);
+  clicks(preview, events).addAction(menu, "PauseSOng", i);
+  f.preview = &preview.object();
+
+  uiText(e, &card, "Number", {0, 0.5f}, {kNumberX, 0}, {64, 64}, std::to_string(i + 1), type::kHeading,
+         palette::kCyan);
+  Text& title = uiText(e, &card, "Title", {0, 0.5f}, {kTextX + kTextWidth / 2, 20}, {kTextWidth, 44}, info.title,
+                       type::kBody, palette::kWhite);
+  title.align = TextAlign::Left;
+  Text& tag = uiText(e, &card, "Tag", {0, 0.5f}, {kTextX + kTextWidth / 2, -26}, {kTextWidth, 32},
+                     shownTag(info.tag), type::kSmall, palette::kYellow);
+  tag.align = TextAlign::Left;
+  // Hearts: list position i + 1 stands for this song (position 0 holds none).
+  Button& white = heartButton(e, card, "Heart", "heart_outline", palette::kWhite);
+  clicks(white, events).addAction(favourite, "HeartClicked", i + 1);
+  Button& red = heartButton(e, card, "Favourite", "heart", palette::kMagenta);
+  clicks(red, events).addAction(favourite, "RedHeartClicked", i + 1);
+  red.object().setActive(false);
+  f.whiteHeart = &white.object();
+  f.redHeart = &red.object();
+
+  Button& play = textButton(e, &card, "Play", {0, 0.5f}, {kStartX, 0}, kStartSize, "Play", palette::kYellow,
+                            palette::kPanel);
+  clicks(play, events).addAction(events, "Level_Number", i);
+  play.addAction(events, christmas ? "LoadChristmasScene" : "LoadCurrentSongsScene");
+  play.object().setActive(false);  // locked until the first frame finds it unlocked
+  f.play = &play.object();
+
+  Button& unlock = info.tag == "Popular" ? priceFace(e, card, info.price) : videoFace(e, card);
+  clicks(unlock, events).addAction(events, info.tag == "Popular" ? "VideoBtn" : "UnlockOnVideo", i);
+  f.unlock = &unlock.object();
+  return f;
+}
+
+void buildSongList(Engine& e, Object& content, const GameMusic& library, Events& events, MainMenu& menu,
+                   Favourite& favourite) {
   const int songs = library.songCount();
   content.get<UiRect>()->size.y = songs * kSongCardPitch + 12;
+  // Position 0 of the favourites lists holds no song: an empty entry that takes no room.
+  Object& none = uiNode(e, &content, "NoSong", {0.5f, 1.0f}, {0, 0}, {0, 0});
+  favourite.levels.push_back(&none);
+  favourite.redHeartBtn.push_back(&none);
+  favourite.WhiteHeartBtn.push_back(&none);
   for (int i = 0; i < songs; ++i) {
     const SongInfo& info = library.song(i);
-    const bool christmas = info.tag == "christmas";
-    Image& back = uiImage(e, &content, "Song" + std::to_string(i), {0.5f, 1.0f}, {0, -kSongCardPitch * (i + 0.5f)},
-                          {kCardWidth, kCardHeight}, palette::kTrack, "rounded");
-    Object& card = back.object();
-    card.setTag(info.tag);  // "Popular": bought with diamonds; every other tag: by video
-
-    // While its preview plays the card lights up; the stop face sits on the light.
-    Object& previewing = uiFill(e, &card, "Previewing");
-    Image& light = previewing.add<Image>();
-    light.sprite = "rounded";
-    light.color = {0.36f, 0.2f, 0.72f, 1};
-    Button& stop = iconButton(e, &previewing, "Stop", {0, 0.5f}, {kPreviewX, 0}, {kTouch, kTouch}, "pause",
-                              palette::kMagenta, palette::kWhite);
-    clicks(stop, events).addAction(menu, "PlaySong", i);
-    previewing.setActive(false);
-    menu.PlayBtn.push_back(&previewing);
-
-    Button& preview = iconButton(e, &card, "Preview", {0, 0.5f}, {kPreviewX, 0}, {kTouch, kTouch}, "play",
-                                 palette::kCyan, palette::kPanel);
-    clicks(preview, events).addAction(menu, "PauseSOng", i);
-    menu.PauseBtn.push_back(&preview.object());
-
-    uiText(e, &card, "Number", {0, 0.5f}, {kNumberX, 0}, {64, 64}, std::to_string(i + 1), type::kHeading,
-           palette::kCyan);
-    Text& title = uiText(e, &card, "Title", {0, 0.5f}, {kTextX + kTextWidth / 2, 20}, {kTextWidth, 44}, info.title,
-                         type::kBody, palette::kWhite);
-    title.align = TextAlign::Left;
-    Text& tag = uiText(e, &card, "Tag", {0, 0.5f}, {kTextX + kTextWidth / 2, -26}, {kTextWidth, 32},
-                       shownTag(info.tag), type::kSmall, palette::kYellow);
-    tag.align = TextAlign::Left;
-    icon(e, &card, "Heart", {0, 0.5f}, {kHeartX, 0}, 48, "heart_outline", palette::kWhite);
-    icon(e, &card, "Favourite", {0, 0.5f}, {kHeartX, 0}, 48, "heart", palette::kMagenta).object().setActive(false);
-
-    Button& play = textButton(e, &card, "Play", {0, 0.5f}, {kStartX, 0}, kStartSize, "Play", palette::kYellow,
-                              palette::kPanel);
-    clicks(play, events).addAction(events, "Level_Number", i);
-    play.addAction(events, christmas ? "LoadChristmasScene" : "LoadCurrentSongsScene");
-    play.object().setActive(false);  // locked until the first frame finds it unlocked
-    events.playBtn.push_back(&play.object());
-
-    Button& unlock = info.tag == "Popular" ? priceFace(e, card, info.price) : videoFace(e, card);
-    clicks(unlock, events).addAction(events, info.tag == "Popular" ? "VideoBtn" : "UnlockOnVideo", i);
-    events.VidBtn.push_back(&unlock.object());
-    events.Level.push_back(&card);
+    const SongCardFaces f =
+        buildSongCard(e, content, info, i, kSongCardPitch * (static_cast<float>(i) + 0.5f), events, menu, favourite);
+    menu.PlayBtn.push_back(f.previewing);
+    menu.PauseBtn.push_back(f.preview);
+    events.playBtn.push_back(f.play);
+    events.VidBtn.push_back(f.unlock);
+    events.Level.push_back(f.card);
     events.Level_prices.push_back(info.price);
+    favourite.levels.push_back(f.card);
+    favourite.Levels__________1.push_back(f.card);
+    favourite.redHeartBtn.push_back(f.redHeart);
+    favourite.WhiteHeartBtn.push_back(f.whiteHeart);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/ui_build.h"
 #include "engine/core/engine.h"
+#include "engine/tween/tween_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -18,17 +19,24 @@ namespace kelvora::content {
 
 namespace {
 
-constexpr glm::vec2 kCardSize{600, 88};
-constexpr float kFirstCardY = 300;  // centres, y up; the nearer song on top
-constexpr float kSecondCardY = 204;
+constexpr glm::vec2 kCardSize{600, 80};
+constexpr float kFirstCardY = 292;  // centres, y up, 24 apart at the foot of the result card;
+constexpr float kSecondCardY = 188;  // the nearer song on top
 constexpr float kNumberX = 36;
 constexpr float kTextX = 72;  // left edge of title and tag
 constexpr float kTextWidth = 270;
 constexpr float kPreviewX = 390;
 constexpr float kHeartX = 470;
 constexpr float kStartX = 546;
-constexpr glm::vec2 kFaceSize{80, 80};
-constexpr glm::vec2 kStartSize{100, 80};
+constexpr glm::vec2 kFaceSize{64, 64};  // faces inside the card; their touch areas are 96 high
+constexpr glm::vec2 kStartSize{100, 64};
+
+// A heart: a 96x96 touch area around the heart icon.
+Button& heartButton(Engine& e, Object& parent, const char* name, float x, const char* sprite, Color color) {
+  Object& o = uiNode(e, &parent, name, {0, 0.5f}, {x, 0}, {kTouch, kTouch});
+  icon(e, &o, "Icon", {0.5f, 0.5f}, {0, 0}, 44, sprite, color);
+  return o.add<Button>();
+}
 
 // One song cell; `slot` is its place in the panel (0 nearer, 1 further) after the song just
 // played, and so the level scene its play face opens.
@@ -41,15 +49,17 @@ Object& songCell(Engine& e, Object& panel, const SongInfo& info, int slot, Event
 
   Object& about = uiFill(e, &card, "Info");  // 0
   uiText(e, &about, "Number", {0, 0.5f}, {kNumberX, 0}, {56, 56}, std::to_string(j + 1), type::kBody, palette::kCyan);
-  Text& title = uiText(e, &about, "Title", {0, 0.5f}, {kTextX + kTextWidth / 2, 16}, {kTextWidth, 40}, info.title,
+  Text& title = uiText(e, &about, "Title", {0, 0.5f}, {kTextX + kTextWidth / 2, 14}, {kTextWidth, 40}, info.title,
                        type::kBody, palette::kWhite);
   title.align = TextAlign::Left;
-  Text& tag = uiText(e, &about, "Tag", {0, 0.5f}, {kTextX + kTextWidth / 2, -24}, {kTextWidth, 30},
+  title.singleLine = true;
+  Text& tag = uiText(e, &about, "Tag", {0, 0.5f}, {kTextX + kTextWidth / 2, -20}, {kTextWidth, 30},
                      shownTag(info.tag), type::kSmall, palette::kYellow);
   tag.align = TextAlign::Left;
+  tag.singleLine = true;
 
   Button& play = touchButton(e, &card, "Play", {0, 0.5f}, {kStartX, 0}, kStartSize, palette::kYellow);  // 1
-  uiText(e, &play.object(), "Label", {0.5f, 0.5f}, {0, 0}, kStartSize, "Play", type::kBody, palette::kPanel);
+  uiText(e, &play.object(), "Label", {0.5f, 0.5f}, {0, 0}, kStartSize, "Play", type::kBody, palette::kPanel).bold = true;
   clicks(play, events).addAction(events, "Level_Number", j);
   play.addAction(common, "WithinLevel", slot);
   play.addAction(events, "lvlCheckBool");
@@ -60,18 +70,22 @@ Object& songCell(Engine& e, Object& panel, const SongInfo& info, int slot, Event
                                      priced ? palette::kOrange : palette::kPurple);  // 2
   Object& unlock = unlockButton.object();
   if (priced) {
-    icon(e, &unlock, "Lock", {0.5f, 0.5f}, {0, 16}, 32, "lock", palette::kPanel);
-    uiText(e, &unlock, "Price", {0.5f, 0.5f}, {-12, -22}, {64, 30}, std::to_string(info.price), type::kSmall,
-           palette::kPanel);
-    icon(e, &unlock, "Diamond", {0.5f, 0.5f}, {30, -22}, 20, "diamond", palette::kPanel);
+    icon(e, &unlock, "Lock", {0.5f, 0.5f}, {0, 13}, 26, "lock", palette::kPanel);
+    uiText(e, &unlock, "Price", {0.5f, 0.5f}, {-12, -15}, {64, 28}, std::to_string(info.price), type::kSmall,
+           palette::kPanel).bold = true;
+    icon(e, &unlock, "Diamond", {0.5f, 0.5f}, {30, -15}, 20, "diamond", palette::kPanel);
   } else {
-    icon(e, &unlock, "Video", {0.5f, 0.5f}, {0, 12}, 40, "video", palette::kWhite);
-    uiText(e, &unlock, "Label", {0.5f, 0.5f}, {0, -26}, {90, 28}, "Free", type::kSmall, palette::kWhite);
+    icon(e, &unlock, "Video", {0.5f, 0.5f}, {0, 12}, 30, "video", palette::kWhite);
+    uiText(e, &unlock, "Label", {0.5f, 0.5f}, {0, -16}, {90, 28}, "Free", type::kSmall, palette::kWhite).bold = true;
   }
   clicks(unlockButton, events).addAction(common, "VIDIO_UNLOCKED_ON_COMPLETE", j);
 
-  icon(e, &card, "Heart", {0, 0.5f}, {kHeartX, 0}, 44, "heart_outline", palette::kWhite);  // 3
-  icon(e, &card, "Favourite", {0, 0.5f}, {kHeartX, 0}, 44, "heart", palette::kMagenta).object().setActive(false);  // 4
+  // Hearts number the song by its level number (j + 1), as the main menu's list does.
+  Button& white = heartButton(e, card, "Heart", kHeartX, "heart_outline", palette::kWhite);  // 3
+  clicks(white, events).addAction(common, "NEW_WHITE_HEART", j);
+  Button& red = heartButton(e, card, "Favourite", kHeartX, "heart", palette::kMagenta);  // 4
+  clicks(red, events).addAction(common, "NEW_RED_HEART", j);
+  red.object().setActive(false);
 
   Button& preview = touchButton(e, &card, "Preview", {0, 0.5f}, {kPreviewX, 0}, kFaceSize, palette::kCyan);  // 5
   icon(e, &preview.object(), "Icon", {0.5f, 0.5f}, {0, 0}, 44, "play", palette::kPanel);
@@ -106,9 +120,13 @@ void fixedSlot(Engine& e, Object& group, int slot, int sceneLevel, Events& event
                                palette::kWhite);
   clicks(playing, events).addAction(common, "PlayonComp", slot);
   playing.object().setActive(false);
-  Object& white = icon(e, &holder, "Heart", {0, 0.5f}, {140, 0}, 44, "heart_outline", palette::kWhite).object();
-  Object& red = icon(e, &holder, "Favourite", {0, 0.5f}, {140, 0}, 44, "heart", palette::kMagenta).object();
-  red.setActive(false);
+  Button& whiteHeart = heartButton(e, holder, "Heart", 140, "heart_outline", palette::kWhite);
+  clicks(whiteHeart, events).addAction(common, "WhiteHeart", slot);
+  Button& redHeart = heartButton(e, holder, "Favourite", 140, "heart", palette::kMagenta);
+  clicks(redHeart, events).addAction(common, "RedHeart", slot);
+  redHeart.object().setActive(false);
+  Object& white = whiteHeart.object();
+  Object& red = redHeart.object();
   (slot == 0 ? events.VideoBtn1 : events.VideoBtn2) = &locked.object();
   (slot == 0 ? events.PlayBtn1 : events.PlayBtn2) = &play.object();
   (slot == 0 ? common.Pause1Btn1 : common.Pause1Btn2) = &idle.object();
@@ -124,7 +142,7 @@ Object& buildNextSongPanel(Engine& e, Object& canvas, Events& events, int song, 
   *out = &common;
 
   Object& panel = uiFill(e, &canvas, "NextSongPanel");
-  uiText(e, &panel, "Heading", {0, 0}, {360, 364}, {600, 28}, "Next Songs", type::kSmall, palette::kWhite);
+  panel.add<TweenAnimation>().setPreset(TweenAnimation::Preset::Fade).useRealTime = true;
   if (GameMusic* library = e.service<GameMusic>()) {
     const auto [first, second] = levels::nextSongCells(song);
     for (int j = 0; j < library->songCount(); ++j) {

@@ -23,6 +23,7 @@ Button& labelled(Engine& e, Object& card, const char* name, glm::vec2 offset, gl
                  const char* sprite, Color fill, Color ink) {
   Button& b = textButton(e, &card, name, {0.5f, 1.0f}, offset, size, label, fill, ink);
   b.object().find("Label")->get<UiRect>()->offset.x = 22;
+  b.object().find("Label")->get<Text>()->bold = true;
   icon(e, &b.object(), "Icon", {0, 0.5f}, {40, 0}, 40, sprite, ink);
   return b;
 }
@@ -33,7 +34,7 @@ void buildPause(Engine& e, Object& canvas, Object& hud, Events& events) {
   Object& root = uiFill(e, &canvas, "PauseMenu");
   auto& pause = root.add<PauseMenu>();
 
-  Button& open = iconButton(e, &hud, "Pause", {0, 0}, {720 - kSideMargin - kTouch / 2, 1090}, {kTouch, kTouch},
+  Button& open = iconButton(e, &hud, "Pause", {0, 0}, {720 - kSideMargin - kTouch / 2, 1280 - 96 - kTouch / 2}, {kTouch, kTouch},
                             "pause", palette::kTrack, palette::kWhite);
   clicks(open, events).addAction(pause, "OpenPause");
 

@@ -7,9 +7,9 @@
 
 namespace kelvora::content {
 
-void addTilePart(Engine& engine, Object& part, const TileBox& box) {
+void addTilePart(Engine& engine, Object& part, const TileBox& box, glm::vec3 localScale) {
   // The unit cube scaled to the part's size: the collider scales with it.
-  part.setLocalScale(box.size);
+  part.setLocalScale(localScale);
   part.add<BoxCollider>(glm::vec3(1.0f), glm::vec3(0.0f), box.trigger);
   if (!box.visible) return;
   if (MaterialLibrary* library = engine.service<MaterialLibrary>())

@@ -1,6 +1,9 @@
 #pragma once
-// What a tile part gets besides its transform: its collider (solid floor or trigger volume)
-// and, when drawn, its mesh and shared material.
+// What a tile part gets besides its position: its scale (the box's size, relative to its
+// parent box for a child), its collider (solid floor or trigger volume) and, when drawn, its
+// mesh and shared material.
+#include <glm/glm.hpp>
+
 namespace kelvora {
 class Engine;
 class Object;
@@ -9,6 +12,6 @@ class Object;
 namespace kelvora::content {
 
 struct TileBox;
-void addTilePart(Engine& engine, Object& part, const TileBox& box);
+void addTilePart(Engine& engine, Object& part, const TileBox& box, glm::vec3 localScale);
 
 }  // namespace kelvora::content

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/data_folder.h"
 #include "content/tiles/json_lines.h"
 #include "content/tiles/tile_parts.h"
 
@@ -18,9 +19,14 @@ namespace {
 
 constexpr float kFloorThickness = 0.5f;
 constexpr float kCubeSize = 0.9f;
-constexpr float kHitHalfWidth = 0.6f;   // a cube counts as met within this of its centre
-constexpr float kStripDepth = 0.3f;     // depth (z) of hit, miss and cue strips
+constexpr float kStripDepth = 0.3f;     // depth (z) of hurdles and cue strips
 constexpr float kStripHeight = 1.2f;
+// A cube's miss strip: a full-width band behind the cube, a child of it, so breaking the cube
+// switches it off. It starts this far behind the cube's far face (a runner width and a little),
+// so the runner has left the cube before it can touch the strip, and is deep enough that a
+// runner at the top speed (53 units/s, 1.06 per physics step) cannot step over it.
+constexpr float kMissGap = 2 * kRunnerRadius + 0.1f;
+constexpr float kMissDepth = 0.6f;
 
 struct Narrow {
   float from, to, left, right;
@@ -54,8 +60,8 @@ std::string parseReason(const nlohmann::json::parse_error& e) {
 }
 
 TileBox box(std::string name, std::string tag, glm::vec3 center, glm::vec3 size, bool trigger, bool visible,
-            std::string material = {}) {
-  return {std::move(name), std::move(tag), center, size, trigger, visible, std::move(material)};
+            std::string material = {}, int parent = -1) {
+  return {std::move(name), std::move(tag), center, size, trigger, visible, std::move(material), parent};
 }
 
 // Floor pieces along z: full width, except the narrow stretches.
@@ -165,18 +171,16 @@ TileTemplateData loadTileTemplate(const std::filesystem::path& file) {
     const float x = src.number(c, at, "x"), z = src.number(c, at, "z");
     inTrack(z, at / "z", "cube");
     if (std::abs(x) > kTrackHalfWidth - kCubeSize / 2) src.fail(at / "x", "a cube stands off the track");
+    // One pass gives one outcome. The hit volume is the cube's own box, so the runner's capsule
+    // meets both in the same physics steps or in none: a hit always breaks the cube. A cube
+    // left whole keeps its miss strip behind it; a broken one has switched its strip off.
     const std::string n = std::to_string(k);
-    t.boxes.push_back(box("Cube" + n, "Obstacle", {x, kCubeSize / 2, z}, glm::vec3(kCubeSize), true, true, "Cube"));
-    const float stripZ = z - kCubeSize / 2 - kStripDepth / 2;
-    const float lo = x - kHitHalfWidth, hi = x + kHitHalfWidth;
-    t.boxes.push_back(box("Hit" + n, "Combo_1", {x, kStripHeight / 2, stripZ}, {hi - lo, kStripHeight, kStripDepth}, true,
-                          false));
-    if (lo > -kTrackHalfWidth)
-      t.boxes.push_back(box("MissL" + n, "Missed", {(lo - kTrackHalfWidth) / 2, kStripHeight / 2, stripZ},
-                            {lo + kTrackHalfWidth, kStripHeight, kStripDepth}, true, false));
-    if (hi < kTrackHalfWidth)
-      t.boxes.push_back(box("MissR" + n, "Missed", {(hi + kTrackHalfWidth) / 2, kStripHeight / 2, stripZ},
-                            {kTrackHalfWidth - hi, kStripHeight, kStripDepth}, true, false));
+    const glm::vec3 centre{x, kCubeSize / 2, z};
+    const int cube = static_cast<int>(t.boxes.size());
+    t.boxes.push_back(box("Cube" + n, "Obstacle", centre, glm::vec3(kCubeSize), true, true, "Cube"));
+    t.boxes.push_back(box("Hit" + n, "Combo_1", centre, glm::vec3(kCubeSize), true, false));
+    t.boxes.push_back(box("Miss" + n, "Missed", {0, kStripHeight / 2, z + kCubeSize / 2 + kMissGap + kMissDepth / 2},
+                          {2 * kTrackHalfWidth, kStripHeight, kMissDepth}, true, false, {}, cube));
   }
   static const std::vector<std::string> kCues = {"Anim_Kick", "Anim_Kick2", "Anim_Kick3", "Anim_Kick4", "Punch_1"};
   const auto cues = list("cues");
@@ -194,10 +198,7 @@ TileTemplateData loadTileTemplate(const std::filesystem::path& file) {
   return t;
 }
 
-std::filesystem::path defaultTileFolder() {
-  if (const char* dir = std::getenv("KELVORA_CONTENT_DIR"); dir && *dir) return std::filesystem::path(dir) / "tiles";
-  return std::filesystem::path(KELVORA_SOURCE_DIR) / "content" / "tiles";
-}
+std::filesystem::path defaultTileFolder() { return content::contentFolder() / "tiles"; }
 
 std::vector<TileTemplateData> loadTileTemplates(const std::filesystem::path& folder) {
   const std::filesystem::path dir = folder.empty() ? defaultTileFolder() : folder;
@@ -217,11 +218,17 @@ Template makeTileTemplate(const TileTemplateData& data) {
   return [data](Engine& engine) -> Object& {
     Object& root = engine.createObject(data.name);
     root.setTag("Tile");
+    std::vector<Object*> parts;
+    parts.reserve(data.boxes.size());
     for (const TileBox& b : data.boxes) {
-      Object& part = engine.createObject(b.name, &root);
+      Object* parent = b.parent >= 0 ? parts[static_cast<size_t>(b.parent)] : &root;
+      Object& part = engine.createObject(b.name, parent);
       part.setTag(b.tag);
-      part.setLocalPosition(b.center);
-      addTilePart(engine, part, b);
+      // Boxes are laid out in tile space; a child's transform is relative to its parent box.
+      const TileBox* up = b.parent >= 0 ? &data.boxes[static_cast<size_t>(b.parent)] : nullptr;
+      part.setLocalPosition(up ? (b.center - up->center) / up->size : b.center);
+      addTilePart(engine, part, b, up ? b.size / up->size : b.size);
+      parts.push_back(&part);
     }
     return root;
   };

@@ -1,9 +1,10 @@
 #pragma once
 // Tile templates: the track segments a level is built from, one JSON file each in
-// content/tiles/ (tile_00.json is the plain segment; $KELVORA_CONTENT_DIR/tiles when set). A file lists what stands on the
+// tiles/ of the data folder (tile_00.json is the plain segment; content/data_folder.h). A file lists what stands on the
 // segment; the loader expands it into floor pieces and tagged trigger volumes:
-//   "cubes":   {"x", "z"}            a cube to break ("Obstacle"), with a "Combo_1" strip
-//                                    where the runner meets it and "Missed" strips beside it
+//   "cubes":   {"x", "z"}            a cube to break ("Obstacle"), with a "Combo_1" volume
+//                                    the size of the cube and a full-width "Missed" strip
+//                                    behind it that goes with the cube when it breaks
 //   "hurdles": {"from", "to", "z"}   a bar across x in [from, to] that stops the run ("Stop")
 //   "cues":    {"tag", "z"}          a full-width kick or punch cue ("Anim_Kick", ..., "Punch_1")
 //   "narrow":  {"from", "to", "left", "right"}  between z from..to the floor only spans
@@ -33,6 +34,8 @@ struct TileBox {
   bool trigger = false;  // a volume the runner passes through
   bool visible = true;   // drawn (floor, cubes, hurdles); volumes are not
   std::string material;  // "Track", "Edge", "Cube", "Hurdle"; empty for volumes
+  int parent = -1;       // index of an earlier box this one hangs under (switched off with
+                         // it); -1: the tile's root. `center` and `size` stay in tile space.
 };
 
 struct TileTemplateData {
@@ -53,7 +56,7 @@ class TileTemplateError : public WiringError {
 TileTemplateData loadTileTemplate(const std::filesystem::path& file);
 // Every tile_NN.json of a folder in index order; the default folder is defaultTileFolder().
 std::vector<TileTemplateData> loadTileTemplates(const std::filesystem::path& folder = {});
-// $KELVORA_CONTENT_DIR/tiles when set, else content/tiles in the source tree.
+// tiles/ of the data folder (content/data_folder.h).
 std::filesystem::path defaultTileFolder();
 
 // A template that builds the tile as an object tree: a root named after the tile, tagged

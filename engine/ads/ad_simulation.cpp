@@ -63,9 +63,9 @@ bool AdSimulation::resolve(AdOutcome outcome) {
   return true;
 }
 
-void AdSimulation::setBanner(bool shown, const std::string& label) {
+void AdSimulation::setBanner(bool shown, const std::string& network) {
   if (shown)
-    overlay_.showBanner(label);
+    overlay_.showBanner(network);
   else
     overlay_.hideBanner();
 }
@@ -87,6 +87,8 @@ void AdSimulation::afterInput(Engine& engine) {
   // The countdown of the ad on screen counts real time: ads run while the game is frozen.
   if (showing_) {
     showing_->secondsLeft -= engine.time().unscaledDeltaTime();
+    showing_->secondsShown += engine.time().unscaledDeltaTime();
+    overlay_.setClosable(showing_->secondsShown >= kClosableAfter - 1e-9);
     if (showing_->secondsLeft <= 1e-9)
       resolve(AdOutcome::Completed);
     else

@@ -70,10 +70,13 @@ class AdSimulation : public EngineSystem {
     std::string label;    // shown under the network's name
     std::function<void(AdOutcome)> ended;  // runs once, at once (it posts its notifications)
   };
+  // Seconds of real time an ad plays before its close cross takes a press (closing it then
+  // skips it); an ad shorter than that only ends by itself.
+  static constexpr double kClosableAfter = 1.0;
   // Puts a full-screen ad up for adLength seconds; false when one is already up.
   bool openFullScreen(FullScreenAd ad);
-  // The banner strip: shown with `label`, or hidden.
-  void setBanner(bool shown, const std::string& label = {});
+  // The banner strip: shown with the name of the `network` it comes from, or hidden.
+  void setBanner(bool shown, const std::string& network = {});
   AdOverlay& overlay() { return overlay_; }
   double now() const { return engine_.time().realTime(); }
   // Expires when the simulation goes; ads the game still holds then do nothing.
@@ -90,6 +93,7 @@ class AdSimulation : public EngineSystem {
   struct Showing {
     FullScreenAd ad;
     double secondsLeft;
+    double secondsShown = 0;
   };
 
   LifeToken life_;

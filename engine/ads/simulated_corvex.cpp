@@ -207,7 +207,7 @@ void SimulatedCorvex::refreshBanner() {
   for (const auto& w : banners_) {
     auto b = w.lock();
     if (b && b->loaded && !b->hidden && !b->destroyed) {
-      sim_.setBanner(true, "Corvex banner - " + b->unit);
+      sim_.setBanner(true, "Corvex");
       return;
     }
   }

@@ -188,4 +188,34 @@ SynthRenderer::Result SynthRenderer::render(const Arrangement& arrangement, Audi
   return result;
 }
 
+SynthRenderer::Result SynthRenderer::renderMidi(const std::vector<uint8_t>& file, AudioClip& clip,
+                                                const std::atomic<bool>* cancel) {
+  if (!synth_ || clip.channels() != 2) return Result::Failed;
+  fluid_synth_system_reset(synth_);
+  // The player runs on the synthesizer's sample clock: each block written moves it on.
+  fluid_player_t* player = new_fluid_player(synth_);
+  if (!player) return Result::Failed;
+  Result result = Result::Done;
+  if (fluid_player_add_mem(player, file.data(), file.size()) != FLUID_OK || fluid_player_play(player) != FLUID_OK)
+    result = Result::Failed;
+  float* out = clip.writableSamples();
+  const int64_t total = clip.frameCount();
+  for (int64_t pos = 0; result == Result::Done && pos < total;) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) {
+      result = Result::Cancelled;
+      break;
+    }
+    const int n = static_cast<int>(std::min<int64_t>(kBlockFrames, total - pos));
+    float* at = out + pos * 2;
+    fluid_synth_write_float(synth_, n, at, 0, 2, at, 1, 2);
+    for (int i = 0; i < 2 * n; ++i) at[i] = limit(at[i]);
+    pos += n;
+    clip.publish(pos);
+  }
+  fluid_player_stop(player);
+  delete_fluid_player(player);
+  fluid_synth_all_sounds_off(synth_, -1);
+  return result;
+}
+
 }  // namespace kelvora

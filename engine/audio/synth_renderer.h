@@ -1,5 +1,5 @@
 #pragma once
-// SynthRenderer: plays arrangements through a General MIDI SoundFont into audio clips,
+// SynthRenderer: plays arrangements (and MIDI files) through a General MIDI SoundFont into audio clips,
 // on a synthesizer with no audio driver. It schedules every note-on and note-off itself,
 // to the frame, renders in short blocks and publishes each block to the clip as it
 // goes, so a source can start playing the clip while the rest renders. One renderer
@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/audio/arrangement.h"
 #include "engine/audio/audio_clip.h"
@@ -40,6 +41,9 @@ class SynthRenderer {
   // what was published so far.
   Result render(const Arrangement& arrangement, AudioClip& clip,
                 const std::atomic<bool>* cancel = nullptr);
+  // Plays a Standard MIDI File (its bytes, checked by readMidiFile) from the start into
+  // `clip`, which must be stereo; the frames after the file's end hold its notes dying away.
+  Result renderMidi(const std::vector<uint8_t>& file, AudioClip& clip, const std::atomic<bool>* cancel = nullptr);
 
  private:
   void resetForRender(const Arrangement& arrangement);

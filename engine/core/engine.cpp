@@ -42,6 +42,7 @@ void Engine::runFrame(double realSeconds) {
   time_.realTime_ += real;
   time_.deltaTime_ = real * time_.timeScale_;
   time_.gameTime_ += time_.deltaTime_;
+  wallClock_.tick(real);
 
   // 1. input (already polled into input_ by the backend)
   for (EngineSystem* s : systems_) s->afterInput(*this);

@@ -22,6 +22,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/time.h"
+#include "engine/core/wall_clock.h"
 #include "engine/input/input_state.h"
 
 namespace kelvora {
@@ -45,6 +46,9 @@ class Engine {
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
+  // The local date and time (follows the system unless a backend or test simulates it).
+  WallClock& wallClock() { return wallClock_; }
+  const WallClock& wallClock() const { return wallClock_; }
   Scheduler& scheduler() { return scheduler_; }
   SceneManager& scenes() { return scenes_; }
   InputState& input() { return input_; }
@@ -145,6 +149,7 @@ class Engine {
   void deliverTrigger(Component& c, Collider& other, bool entered);
 
   Time time_;
+  WallClock wallClock_;
   Scheduler scheduler_;
   SceneManager scenes_{*this};
   InputState input_;

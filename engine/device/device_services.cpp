@@ -1,8 +1,11 @@
 #include "engine/device/device_services.h"
 
+#include <fstream>
+
 #include <SDL.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 namespace kelvora {
 
@@ -16,9 +19,12 @@ void record(std::vector<T>& list, T value) {
 
 }  // namespace
 
-DeviceServices::DeviceServices(Engine* engine) : engine_(engine) {}
+DeviceServices::DeviceServices(Engine* engine) : engine_(engine) {
+  if (engine_) engine_->addSystem(this);
+}
 
 DeviceServices::~DeviceServices() {
+  if (engine_) engine_->removeSystem(this);
   if (engine_ && engine_->service<DeviceServices>() == this) engine_->provide<DeviceServices>(nullptr);
   if (haptic_) SDL_HapticClose(haptic_);
   if (hapticSubsystem_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
@@ -55,13 +61,94 @@ void DeviceServices::openUrl(std::string url) {
   record(openedUrls_, std::move(url));
 }
 
-void DeviceServices::scheduleNotification(std::string title, std::string message, double delaySeconds) {
-  record(notifications_, LocalNotification{std::move(title), std::move(message), delaySeconds, false});
+LocalTime DeviceServices::now() const { return engine_ ? engine_->wallClock().now() : WallClock::systemNow(); }
+
+void DeviceServices::scheduleNotification(std::string title, std::string message, double delaySeconds,
+                                          NotificationIcon icon) {
+  LocalNotification n{std::move(title), std::move(message), delaySeconds, false, 0, std::move(icon), false};
+  n.due = now() + static_cast<LocalTime>(delaySeconds * kMicrosPerSecond);
+  if (notifications_.size() >= kMaxRecords && !notifications_.front().cancelled && !notifications_.front().shown)
+    --waiting_;
+  record(notifications_, std::move(n));
+  ++waiting_;
+  saveNotifications();
 }
 
 void DeviceServices::cancelAllNotifications() {
   ++cancelRequests_;
-  for (auto& n : notifications_) n.cancelled = true;
+  for (auto& n : notifications_)
+    if (!n.shown) n.cancelled = true;
+  waiting_ = 0;
+  saveNotifications();
+}
+
+void DeviceServices::deliverDueNotifications() {
+  if (waiting_ == 0) return;
+  const LocalTime t = now();
+  bool changed = false;
+  for (auto& n : notifications_) {
+    if (n.cancelled || n.shown || n.due > t) continue;
+    n.shown = true;
+    --waiting_;
+    changed = true;
+    if (platformActions_) desktop_.show(applicationIdentifier_, n.title, n.message, n.icon.smallIcon);
+  }
+  if (changed) saveNotifications();
+}
+
+void DeviceServices::keepNotificationsIn(std::filesystem::path file) {
+  notificationFile_ = std::move(file);
+  std::ifstream in(notificationFile_);
+  if (!in) return;
+  const nlohmann::json kept = nlohmann::json::parse(in, nullptr, false);
+  if (!kept.is_array()) {
+    Log::warning("the scheduled notifications in " + notificationFile_.string() + " cannot be read; none are kept");
+    return;
+  }
+  for (const auto& k : kept) {
+    if (!k.is_object() || !k.value("title", nlohmann::json()).is_string() || !k.contains("due") || !k["due"].is_string())
+      continue;
+    const std::optional<LocalTime> due = WallClock::decode(k["due"].get<std::string>());
+    if (!due) continue;
+    LocalNotification n;
+    n.title = k["title"].get<std::string>();
+    n.message = k.value("message", std::string());
+    n.delaySeconds = k.value("delaySeconds", 0.0);
+    n.due = *due;
+    n.icon.smallIcon = k.value("smallIcon", std::string());
+    if (k.contains("color") && k["color"].is_array() && k["color"].size() == 4)
+      n.icon.color = {k["color"][0].get<float>(), k["color"][1].get<float>(), k["color"][2].get<float>(),
+                      k["color"][3].get<float>()};
+    record(notifications_, std::move(n));
+    ++waiting_;
+  }
+}
+
+// Writes the waiting notifications; the due time as the wall clock's decimal text.
+void DeviceServices::saveNotifications() const {
+  if (notificationFile_.empty()) return;
+  nlohmann::json kept = nlohmann::json::array();
+  for (const auto& n : notifications_) {
+    if (n.cancelled || n.shown) continue;
+    kept.push_back({{"title", n.title},
+                    {"message", n.message},
+                    {"delaySeconds", n.delaySeconds},
+                    {"due", WallClock::encode(n.due)},
+                    {"smallIcon", n.icon.smallIcon},
+                    {"color", {n.icon.color.r, n.icon.color.g, n.icon.color.b, n.icon.color.a}}});
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(notificationFile_.parent_path(), ec);
+  const std::filesystem::path temp = notificationFile_.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    if (!out) {
+      Log::warning("cannot keep the scheduled notifications in " + notificationFile_.string());
+      return;
+    }
+    out << kept.dump(1) << '\n';
+  }
+  std::filesystem::rename(temp, notificationFile_, ec);
 }
 
 void DeviceServices::requestQuit() {
@@ -74,8 +161,14 @@ nlohmann::json DeviceServices::dumpState() const {
   for (const auto& s : shares_) shares.push_back({{"title", s.title}, {"link", s.link}});
   nlohmann::json scheduled = nlohmann::json::array();
   for (const auto& n : notifications_)
-    scheduled.push_back(
-        {{"title", n.title}, {"message", n.message}, {"delaySeconds", n.delaySeconds}, {"cancelled", n.cancelled}});
+    scheduled.push_back({{"title", n.title},
+                         {"message", n.message},
+                         {"delaySeconds", n.delaySeconds},
+                         {"cancelled", n.cancelled},
+                         {"due", WallClock::format(n.due)},
+                         {"smallIcon", n.icon.smallIcon},
+                         {"iconColor", {n.icon.color.r, n.icon.color.g, n.icon.color.b, n.icon.color.a}},
+                         {"shown", n.shown}});
   return {{"vibrations", vibrations_},
           {"shares", std::move(shares)},
           {"openedUrls", openedUrls_},

@@ -19,7 +19,8 @@ namespace kelvora {
 namespace {
 
 const std::set<std::string> kStepNames = {"frames", "seconds", "touch", "mouse", "tap", "key", "click",
-                                          "call",   "ads",     "ad",    "pause", "focus", "dump", "wheel"};
+                                          "call",   "ads",     "ad",    "pause", "focus", "dump", "wheel",
+                                          "clock"};
 
 std::string where(size_t index) { return "script step " + std::to_string(index + 1) + ": "; }
 
@@ -192,6 +193,11 @@ void DriverScript::validate(const nlohmann::json& script) {
                              (!v.contains("dx") || isNotches(v["dx"]))))
       fail("needs {\"x\": .., \"y\": .., \"dy\": notches} (and an optional \"dx\"), notches within 1000");
     if (name == "ads" && !v.is_object()) fail("needs an object of settings");
+    if (name == "clock") {
+      const bool ok = v.is_object() && v.size() == 1 && v.contains("advance_hours") && v["advance_hours"].is_number() &&
+                      std::isfinite(v["advance_hours"].get<double>()) && v["advance_hours"].get<double>() >= 0;
+      if (!ok) fail("needs {\"advance_hours\": H} with a number of hours >= 0");
+    }
     if (name == "ad" && !(v.is_string() && std::set<std::string>{"complete", "skip", "fail"}.count(v.get<std::string>())))
       fail("needs complete, skip or fail");
     total += stepFrames(step);
@@ -298,6 +304,8 @@ void DriverScript::runStep(const nlohmann::json& step) {
     engine_.setAppFocused(step["focus"].get<bool>());
   } else if (step.contains("dump")) {
     writeDump(step["dump"].get<std::string>());
+  } else if (step.contains("clock")) {
+    engine_.wallClock().advance(step["clock"]["advance_hours"].get<double>() * 3600.0);
   } else {
     const std::string name = step.begin().key();
     auto it = handlers_.find(name);

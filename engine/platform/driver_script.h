@@ -11,6 +11,7 @@
 //   {"ads": {...}}  {"ad": "complete"|"skip"|"fail"}
 //   {"pause": true|false}  {"focus": true|false}  {"dump": "label"}
 //   {"wheel": {"x": .., "y": .., "dy": -3}}  mouse wheel notches at a point (one frame)
+//   {"clock": {"advance_hours": H}}  moves the engine's wall clock H hours forward at once
 // Screen coordinates are pixels with y up on the 720x1280 reference screen.
 //
 // A script is checked whole before anything runs (load, validate): the text (no NUL byte,

@@ -1,6 +1,7 @@
 #pragma once
 // The headless backend: no window and no audio device. Each frame advances a fixed 1/60 s of
-// real time; input comes from the driver script; audio systems pull the mixer offline.
+// real time, and the engine's wall clock moves with them; input comes from the driver script;
+// audio systems pull the mixer offline.
 #include <ostream>
 
 #include <nlohmann/json.hpp>

@@ -24,6 +24,8 @@ class Camera : public Component {
   int priority = 0;
   // World units over which distant geometry fades into the clear colour (0 turns fog off).
   float fogDistance = 220.0f;
+  // Drawn only inside the UI elements that show it (CameraView), not in the 3D pass.
+  bool onlyInViews = false;
 
   glm::mat4 viewMatrix() const;
   glm::mat4 projectionMatrix(float aspect) const;

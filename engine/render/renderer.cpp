@@ -60,6 +60,9 @@ Renderer::Renderer(Engine& engine)
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
   glBindVertexArray(0);
   ui_ = std::make_unique<UiRenderer>();
+  ui_->setViewDrawer([this](const Camera& camera, const Rect& area, const Rect& clip) {
+    drawCameraInto(camera, area, clip);
+  });
   engine_.addSystem(this);
 }
 
@@ -89,7 +92,7 @@ void Renderer::gather() {
       if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
         if (r->visible && r->mesh && r->material && !r->mesh->indices.empty()) renderers_.push_back(r);
       } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
-        cameras_.push_back(cam);
+        if (!cam->onlyInViews) cameras_.push_back(cam);
       } else if (auto* l = dynamic_cast<Light*>(c.get())) {
         if (!light) light = l;
       } else if (auto* e = dynamic_cast<ParticleEmitter*>(c.get())) {
@@ -175,6 +178,23 @@ void Renderer::drawFrame() {
   glViewport(0, 0, window.x, window.y);
   stats_.drawCalls += ui_->draw(engine_, viewport_);
   glBindVertexArray(0);
+}
+
+void Renderer::drawCameraInto(const Camera& camera, const Rect& area, const Rect& clip) {
+  const Rect shown = area.intersect(clip);
+  if (shown.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  const glm::ivec2 size = glm::max(glm::ivec2(static_cast<int>(std::lround(area.width())),
+                                               static_cast<int>(std::lround(area.height()))),
+                                   glm::ivec2(1));
+  glViewport(static_cast<int>(std::lround(area.min.x)), static_cast<int>(std::lround(area.min.y)), size.x, size.y);
+  const int x0 = static_cast<int>(std::floor(shown.min.x)), y0 = static_cast<int>(std::floor(shown.min.y));
+  const int x1 = static_cast<int>(std::ceil(shown.max.x)), y1 = static_cast<int>(std::ceil(shown.max.y));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, x1 - x0, y1 - y0);
+  drawCamera(camera, size);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {

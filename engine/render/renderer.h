@@ -79,6 +79,8 @@ class Renderer : public EngineSystem {
   };
   void gather();
   void drawCamera(const Camera& camera, glm::ivec2 size);
+  // A camera shown by a CameraView: into `area`, clipped to `clip` (window pixels).
+  void drawCameraInto(const Camera& camera, const Rect& area, const Rect& clip);
   void drawItems(const std::vector<Item>& items);
   void applyMaterial(const Material& m);
   void drawParticles(const glm::mat4& view, const glm::mat4& projection);

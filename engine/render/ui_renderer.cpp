@@ -9,9 +9,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/font_atlas.h"
+#include "engine/render/camera.h"
 #include "engine/render/text_layout.h"
 #include "engine/render/ui_shader_sources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/camera_view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -113,6 +115,8 @@ int UiRenderer::draw(const Engine& engine, const ReferenceViewport& viewport) {
         if (!c->enabled() || c->isDestroyed()) continue;
         if (auto* img = dynamic_cast<const Image*>(c.get())) drawImage(*img, e, tint);
         else if (auto* txt = dynamic_cast<const Text*>(c.get())) drawText(*txt, e);
+        else if (auto* view = dynamic_cast<const CameraView*>(c.get()))
+          if (const Camera* cam = view->liveCamera()) drawView(*cam, e.area, e.clip);
       }
     }
   }
@@ -123,6 +127,24 @@ int UiRenderer::draw(const Engine& engine, const ReferenceViewport& viewport) {
   for (auto it = layouts_.begin(); it != layouts_.end();)
     it = std::exchange(it->second.used, false) ? std::next(it) : layouts_.erase(it);
   return drawCalls_;
+}
+
+void UiRenderer::drawView(const Camera& camera, const Rect& area, const Rect& clip) {
+  if (!viewDrawer_) return;
+  flush();
+  viewDrawer_(camera, viewport_.toWindow(area), viewport_.toWindow(clip));
+  // Back to the UI's state: the next quad binds its program again, the next element its clip.
+  batchFamily_ = -1;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, font_ ? font_->texture() : 0);
+  glViewport(0, 0, static_cast<GLsizei>(viewport_.windowSize.x), static_cast<GLsizei>(viewport_.windowSize.y));
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(vao_);
+  hasClip_ = false;
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void UiRenderer::setClip(const Rect& reference) {
@@ -157,7 +179,9 @@ void UiRenderer::drawImage(const Image& image, const UiElement& e, Color tint) {
   const glm::vec2 size = w.size();
   if (size.x <= 0.0f || size.y <= 0.0f) return;
   const glm::vec2 reach = glm::vec2(kEdge) / size;
-  pushQuad(w.min - kEdge, w.max + kEdge, -reach, glm::vec2(1.0f) + reach, size, look);
+  glm::vec2 uvMin = -reach, uvMax = glm::vec2(1.0f) + reach;
+  if (image.mirrored) std::swap(uvMin.x, uvMax.x);
+  pushQuad(w.min - kEdge, w.max + kEdge, uvMin, uvMax, size, look);
 }
 
 std::vector<std::string> UiRenderer::layoutLines(const std::string& text, float fontSize, float width, bool bold,

@@ -11,6 +11,7 @@
 // frame of unchanged texts allocates nothing. The font loads at the first text drawn; when DejaVu Sans is missing the error is logged
 // once and texts are not drawn (everything else is).
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,6 +27,7 @@
 
 namespace kelvora {
 
+class Camera;
 class Engine;
 class FontAtlas;
 class Image;
@@ -46,6 +48,11 @@ class UiRenderer {
   std::vector<std::string> layoutLines(const std::string& text, float fontSize, float width, bool bold = false,
                                        bool singleLine = false);
   bool fontReady();
+
+  // Draws a camera's view into `area` (window pixels), clipped to `clip` (window pixels); the
+  // renderer provides it. CameraView elements draw through it in their place among the UI.
+  using ViewDrawer = std::function<void(const Camera& camera, const Rect& area, const Rect& clip)>;
+  void setViewDrawer(ViewDrawer drawer) { viewDrawer_ = std::move(drawer); }
 
  private:
   struct Vertex {
@@ -84,6 +91,8 @@ class UiRenderer {
   void pushQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec2 size, const QuadLook& look);
   void setClip(const Rect& reference);
   void flush();
+  // Draws a CameraView's camera and puts the UI's drawing state back.
+  void drawView(const Camera& camera, const Rect& area, const Rect& clip);
 
   struct Program {
     GlProgram program;
@@ -103,6 +112,7 @@ class UiRenderer {
   bool hasClip_ = false;
   ReferenceViewport viewport_;
   int drawCalls_ = 0;
+  ViewDrawer viewDrawer_;
 };
 
 }  // namespace kelvora

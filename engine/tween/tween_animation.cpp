@@ -21,6 +21,8 @@ std::string_view TweenAnimation::presetName(Preset p) {
     case Preset::Spin: return "Spin";
     case Preset::PanelIn: return "PanelIn";
     case Preset::Toast: return "Toast";
+    case Preset::Flash: return "Flash";
+    case Preset::Burst: return "Burst";
   }
   return "?";
 }
@@ -29,6 +31,8 @@ double TweenAnimation::defaultDuration(Preset p) {
   switch (p) {
     case Preset::PanelIn: return 0.25;
     case Preset::Toast: return kToastIn + 1.5 + kToastOut;
+    case Preset::Flash: return 0.75;
+    case Preset::Burst: return 0.5;
     default: return 0.35;
   }
 }
@@ -81,6 +85,8 @@ void TweenAnimation::restart() {
       break;
     case Preset::PanelIn: def.ease = Ease::OutCubic; break;
     case Preset::Toast: def.ease = Ease::Linear; break;  // shaped in apply()
+    case Preset::Flash: def.ease = Ease::Linear; break;  // shaped in apply()
+    case Preset::Burst: def.ease = Ease::OutQuad; break;
   }
   head_.reset(def);
   played_ = true;
@@ -137,6 +143,22 @@ void TweenAnimation::apply() {
       writeAlpha();
       break;
     }
+    case Preset::Flash: {
+      // Seconds into the flash; the pop and the fade keep their lengths whatever the duration.
+      const double t = p * duration;
+      const double in = std::min(kFlashIn, duration), fadeAt = std::min(kFlashFadeAt, duration);
+      const float grow = in > 0 ? ease(Ease::OutBack, static_cast<float>(std::min(1.0, t / in))) : 1.0f;
+      o.setLocalScale(restScale_ * (0.5f + 0.5f * grow));
+      const double fade = duration - fadeAt;
+      alpha_ = t < fadeAt ? 1.0f : fade > 0 ? std::max(0.0f, 1.0f - static_cast<float>((t - fadeAt) / fade)) : 0.0f;
+      writeAlpha();
+      break;
+    }
+    case Preset::Burst:
+      o.setLocalScale(restScale_ * (0.4f + 1.2f * p));
+      alpha_ = 1 - p;
+      writeAlpha();
+      break;
   }
 }
 

@@ -30,6 +30,9 @@ class TweenAnimation : public Component {
     PanelIn,  // a panel appearing: scale 0.9 x rest -> rest with alpha 0 -> 1 (0.25 s)
     Toast,    // a message: slides in from rest + slideOffset to rest while fading in (0.25 s),
               // stays, fades out (the last 0.3 s); 2.05 s in all, so it stays 1.5 s
+    Flash,    // a sign flashing up: scale 0.5 x rest -> rest over 0.1 s (a small overshoot),
+              // stays, fades out from 0.5 s on; 0.75 s in all. It ends at alpha 0.
+    Burst,    // a ring bursting: scale 0.4 x rest -> 1.6 x rest while fading 1 -> 0 (0.5 s)
   };
   Preset preset = Preset::PopIn;
   double duration = 0.35;      // seconds
@@ -40,15 +43,17 @@ class TweenAnimation : public Component {
   glm::vec3 slideOffset{0, -300, 0};  // local units (UI pixels on a canvas): where SlideIn starts
   float spinDegrees = 360;            // one Spin loop, counter-clockwise about z
 
-  // Sets the preset and its usual duration (PanelIn 0.25 s, Toast 2.05 s, others 0.35 s);
+  // Sets the preset and its usual duration (PanelIn 0.25 s, Toast 2.05 s, Flash 0.75 s,
+  // Burst 0.5 s, others 0.35 s);
   // one that has already started plays again from the beginning with it.
   TweenAnimation& setPreset(Preset p);
   static double defaultDuration(Preset p);
   static constexpr double kToastIn = 0.25, kToastOut = 0.3;  // seconds of a Toast's ends
+  static constexpr double kFlashIn = 0.1, kFlashFadeAt = 0.5;  // seconds into a Flash
 
   void restart();              // from the beginning
   bool isPlaying() const;
-  // The alpha of Fade, PanelIn and Toast, 0..1 (1 for the other presets). On a UI element it is
+  // The alpha of Fade, PanelIn, Toast, Flash and Burst, 0..1 (1 for the other presets). On a UI element it is
   // the UiRect's alpha, which multiplies down the tree; on an object without a UiRect it
   // multiplies the alpha of every Image and Text on the object and below it (their alpha when
   // it first fades is the full one).

@@ -44,6 +44,7 @@ class Image : public Component {
   float cornerRadius = 24.0f;  // reference pixels, "rounded" only; at most half the shorter side
   float outlineWidth = 0.0f;   // reference pixels inside the shape's edge; 0: none
   Color outlineColor{0.03f, 0.02f, 0.1f, 1.0f};
+  bool mirrored = false;  // drawn flipped left to right (a "play" triangle pointing back)
   // Takes pointer presses like a button (without clicking), so what lies beneath gets none:
   // set it on the backdrop of a modal panel.
   bool blocksPointer = false;

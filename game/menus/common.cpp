@@ -38,6 +38,11 @@ void Common::bindOperations(Bindings<Common>& b) {
       .op("PlayonComp", &Common::PlayonComp)
       .op("InitialBTNstate", &Common::InitialBTNstate)
       .op("WithinLevel", &Common::WithinLevel)
+      .op("FavLevelCheck", &Common::FavLevelCheck)
+      .op("WhiteHeart", &Common::WhiteHeart)
+      .op("RedHeart", &Common::RedHeart)
+      .op("NEW_WHITE_HEART", &Common::NEW_WHITE_HEART)
+      .op("NEW_RED_HEART", &Common::NEW_RED_HEART)
       .op("LevelsChecker", &Common::LevelsChecker)
       .op("NEW_Pause_BTN", &Common::NEW_Pause_BTN)
       .op("NEW_PLAY_BTN", &Common::NEW_PLAY_BTN)
@@ -46,7 +51,10 @@ void Common::bindOperations(Bindings<Common>& b) {
       .op("NoConnection", &Common::NoConnection);
 }
 
-void Common::onFirstFrame() { LevelsChecker(); }
+void Common::onFirstFrame() {
+  FavLevelCheck();
+  LevelsChecker();
+}
 
 int Common::sceneLevel() const { return levels::levelOfScene(engine().scenes().activeName()); }
 
@@ -92,7 +100,51 @@ void Common::WithinLevel(int index) {
   prefsOf(engine()).setInt(keys::Level_Select, levels::slotBuildIndex(k, index));
 }
 
+// The two slots' hearts: slot s stands for level slotSong(k, s) + 1.
+void Common::FavLevelCheck() {
+  const int k = sceneLevel();
+  if (k == 0) return;
+  PrefsStore& prefs = prefsOf(engine());
+  for (int slot = 0; slot < 2; ++slot) {
+    const int m = levels::slotSong(k, slot) + 1;
+    setShown(slot == 0 ? Red1 : Red2, prefs.getInt(keys::indexed(keys::fav, m)) == m);
+  }
+}
+
+void Common::WhiteHeart(int index) {
+  const int k = sceneLevel();
+  if (k == 0 || (index != 0 && index != 1)) return;
+  const int m = levels::slotSong(k, index) + 1;
+  setShown(index == 0 ? Red1 : Red2, true);
+  prefsOf(engine()).setInt(keys::indexed(keys::fav, m), m);
+}
+
+void Common::RedHeart(int index) {
+  const int k = sceneLevel();
+  if (k == 0 || (index != 0 && index != 1)) return;
+  const int m = levels::slotSong(k, index) + 1;
+  setShown(index == 0 ? Red1 : Red2, false);
+  prefsOf(engine()).deleteKey(keys::indexed(keys::fav, m));
+}
+
 // --- song cells ---
+
+bool Common::isShownCell(int index) const {
+  int first = 0, second = 0;
+  return shownCells(first, second) && (index == first || index == second);
+}
+
+void Common::NEW_WHITE_HEART(int index) {
+  if (!isShownCell(index)) return;
+  setShown(childAt(cell(index), kRedHeart), true);
+  prefsOf(engine()).setInt(keys::indexed(keys::fav, index + 1), index + 1);
+}
+
+void Common::NEW_RED_HEART(int index) {
+  if (!isShownCell(index)) return;
+  setShown(childAt(cell(index), kRedHeart), false);
+  prefsOf(engine()).deleteKey(keys::indexed(keys::fav, index + 1));
+}
 
 void Common::LevelsChecker() {
   int first = 0, second = 0;

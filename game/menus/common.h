@@ -4,7 +4,8 @@
 // for song (k + s) mod 15), and the song cells, driven by the stored "LEVEL_NUMBER" L (cells
 // L + 1 and L + 2, wrapping after 29). Each layout has preview faces; a cell also has its lock
 // faces and the unlock by diamonds or by rewarded video. Starting a slot's level stores its
-// build index in "Level_Select" for the next pass through the loading scene.
+// build index in "Level_Select" for the next pass through the loading scene. The hearts number
+// songs by level number (song index + 1): a slot's or a cell's heart stores "fav"+n = n.
 //
 // A song cell's children by position: 1 play face (unlocked), 2 unlock face (locked), 4 red
 // heart (favourite), 5 preview idle face, 6 preview playing face; 0 and 3 have no role here.
@@ -42,6 +43,9 @@ class Common : public Component {
   void PlayonComp(int index);
   void InitialBTNstate();
   void WithinLevel(int index);
+  void FavLevelCheck();
+  void WhiteHeart(int index);
+  void RedHeart(int index);
 
   // Song cells (index is a song index).
   void LevelsChecker();
@@ -49,6 +53,8 @@ class Common : public Component {
   void NEW_PLAY_BTN(int index);
   void VIDIO_UNLOCKED_ON_COMPLETE(int index);
   void VIDEO_BUTTON_CHECK(int index);
+  void NEW_WHITE_HEART(int index);
+  void NEW_RED_HEART(int index);
   void NoConnection();
 
   static void bindOperations(Bindings<Common>& b);
@@ -58,6 +64,7 @@ class Common : public Component {
   Object* cell(int index) const;
   // The two cells shown after the stored song, nearer first; false when it is no cell's index.
   bool shownCells(int& first, int& second) const;
+  bool isShownCell(int index) const;
 };
 
 }  // namespace kelvora

@@ -10,14 +10,16 @@
 //
 // The planner looks kHorizon physics steps ahead, at the runner's z after each step, and
 // gives every step a band of allowed x: the whole track, minus each hurdle or fall volume the
-// runner's capsule would touch there, narrowed to the middle of a hit strip where it goes for
-// a cube (touching the "Missed" strips beside it would count a miss as well). A backward pass
+// runner's capsule would touch there, narrowed to the middle of a cube's hit volume where it
+// goes for the cube (the "Combo_1" volume is the cube's own box: the capsule meets it within
+// its half-width plus the runner's radius of the cube's centre; the planner keeps the runner's
+// centre over the cube, so a pass always breaks it squarely). A backward pass
 // turns the bands into the set of x from which every later band can still be reached
 // (intervals, as the reachable set of an interval is an interval). Cubes are taken in order
 // along the track and kept only while the whole tube stays reachable, so a cube never costs a
 // fall, and where two cubes cannot both be reached the earlier one wins. Each frame the runner
-// then moves as far toward the middle of the next cube's strip as the first step of the tube
-// allows (toward its end nearest the cube after, when there is one).
+// then moves as far toward the middle of the next cube as the first step of the tube
+// allows (toward its side nearest the cube after, when there is one).
 #include <algorithm>
 #include <cmath>
 
@@ -37,7 +39,7 @@ constexpr int kHorizon = 64;          // physics steps looked ahead
 constexpr int kMaxHits = 24;          // cubes considered at once
 constexpr float kBlockMargin = 0.12f; // world units kept clear of hurdles and edges
 constexpr float kBlockZMargin = 0.1f; // world units added to a block's reach along z
-constexpr float kHitMargin = 0.02f;   // world units kept inside a hit strip's clean middle
+constexpr float kHitMargin = 0.05f;   // world units kept inside a hit volume's own width
 constexpr float kSlack = 0.004f;      // world units a plan may fall short by (rounding)
 constexpr float kWander = 180;        // pixels from home before a resting finger is lifted
 
@@ -51,7 +53,7 @@ struct Hit {
   uint64_t id;
   float z;          // where along the track, for ordering
   Band x;           // the clean middle
-  int first, last;  // steps in which the capsule meets the strip
+  int first, last;  // steps in which the capsule meets the hit volume
 };
 
 // The world box of a collider, in x and z.
@@ -174,12 +176,12 @@ void Autoplay::lift() {
   fingerDown_ = false;
 }
 
-bool Autoplay::goesFor(uint64_t stripId) {
+bool Autoplay::goesFor(uint64_t volumeId) {
   if (skill_ >= 1) return true;
   for (const Decision& d : decisions_)
-    if (d.id == stripId) return d.wanted;
+    if (d.id == volumeId) return d.wanted;
   const bool wanted = engine_.random().value() < skill_;
-  decisions_[nextDecision_] = {stripId, wanted};
+  decisions_[nextDecision_] = {volumeId, wanted};
   nextDecision_ = (nextDecision_ + 1) % decisions_.size();
   return wanted;
 }
@@ -269,7 +271,7 @@ float Autoplay::plan(const PlayerMovement& pm) {
       return;
     }
     if (hitCount == kMaxHits || !goesFor(o.id())) return;
-    Band clean{b.x0 + radius + kHitMargin, b.x1 - radius - kHitMargin};
+    Band clean{b.x0 + kHitMargin, b.x1 - kHitMargin};
     if (clean.empty()) clean = {(b.x0 + b.x1) / 2, (b.x0 + b.x1) / 2};
     hits[hitCount++] = {o.id(), b.z0, clean, first, last};
   });
@@ -300,7 +302,7 @@ float Autoplay::plan(const PlayerMovement& pm) {
     if (!tube.solve(trial, trialTube)) continue;
     allowed = trial;
     tubeNow = trialTube;
-    // Aim for the middle of the next cube's strip, or for the end of it nearest the cube after.
+    // Aim for the middle of the next cube, or for the side of it nearest the cube after.
     if (aimed < 2) aims[aimed++] = hits[h].x;
   }
   if (aimed == 1) aim = (aims[0].lo + aims[0].hi) / 2;

@@ -4,7 +4,7 @@
 // to the InputState, so SwipeManager and PlayerMovement read it like any finger.
 //  - Before the run (and after a revival) it taps: Began, then Ended in the next frame.
 //  - While the run is on the finger stays down; Moved samples steer the runner toward the
-//    "Combo_1" strip in front of each cube it goes for, never into a "Stop" hurdle and never
+//    "Combo_1" volume of each cube it goes for, never into a "Stop" hurdle and never
 //    over the edge of a narrow stretch ("FallingSide" / "FallingSideRight"). Stationary holds.
 //  - After a fall, at the end of the level or after game over it lifts the finger and waits.
 // The track is read every frame from the tagged trigger volumes ahead of the runner (the world
@@ -55,8 +55,8 @@ class Autoplay : public EngineSystem {
   void lift();
   // The runner's sideways move (world units) for the coming physics step; 0 holds still.
   float plan(const PlayerMovement& runner);
-  // Whether to go for the cube whose "Combo_1" strip has this object id (drawn once).
-  bool goesFor(uint64_t stripId);
+  // Whether to go for the cube whose "Combo_1" volume has this object id (drawn once).
+  bool goesFor(uint64_t volumeId);
 
   Engine& engine_;
   float skill_;

@@ -133,7 +133,7 @@ void PlayerController::cubeBroken(Object& cube) {
   _Score += 5;
   if (_ScoreText) _ScoreText->text = std::to_string(_Score);
   PrefsStore& prefs = prefsOf(engine());
-  if (prefs.getInt(keys::HighScore) < _Score) prefs.setInt(keys::HighScore, _Score);
+  if (prefs.getInt(highScoreKey) < _Score) prefs.setInt(highScoreKey, _Score);
   if (explode) explode->explode();
 }
 

@@ -4,11 +4,13 @@
 // hits and misses build and break the combo, cubes score and burst through the slicer, kick and
 // punch cues play moves with a beat, and edges and hurdles turn into a fall.
 // Start reading at onTriggerEntered.
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/operations.h"
+#include "game/state/keys.h"
 
 namespace kelvora {
 
@@ -46,6 +48,7 @@ class PlayerController : public Component {
   Text* _ScoreText = nullptr;
   Explosion* explode = nullptr;
   bool vibrate_Ready = true;
+  std::string highScoreKey = std::string(keys::HighScore);  // a player's own song keeps its own
 
   // Ahead of the level controller, so the frame in which a revival is granted clears the fall.
   int runOrder() const override { return -10; }

@@ -6,6 +6,33 @@
 
 namespace kelvora {
 
+void LevelSongBinding::start(AudioManager& am) {
+  if (!ownSong) {
+    am.Level1SoundClip(song);
+    return;
+  }
+  if (!am.LevelAd) return;
+  am.LevelAd->stop();
+  am.LevelAd->setClip(ownSong);
+  am.LevelAd->play();
+}
+
+void LevelSongBinding::pause(AudioManager& am) {
+  if (!ownSong) {
+    am.LevelSongPause(song);
+    return;
+  }
+  if (am.LevelAd) am.LevelAd->pause();
+}
+
+void LevelSongBinding::resume(AudioManager& am) {
+  if (!ownSong) {
+    am.LevelSongUnpause(song);
+    return;
+  }
+  if (am.LevelAd) am.LevelAd->resume();
+}
+
 void LevelSongBinding::onFrame() {
   AudioManager* am = AudioManager::instance;
   if (!am || !level) return;
@@ -13,16 +40,16 @@ void LevelSongBinding::onFrame() {
     if (!PlayerManager::startTime) return;
     started_ = true;
     if (am->LevelAd) am->LevelAd->setVolume(1);  // a previous level's fade left it low
-    am->Level1SoundClip(song);
+    start(*am);
     return;
   }
   const bool held = level->timecontroller;
   if (held && !held_) {
-    am->LevelSongPause(song);
+    pause(*am);
     held_ = true;
   } else if (!held && held_ && PlayerManager::startTime) {
     // After a revival the clock runs again from the restart tap.
-    am->LevelSongUnpause(song);
+    resume(*am);
     held_ = false;
   }
 }

@@ -50,7 +50,9 @@ void TileManager::onCreate() {
   const int level = levelNumber();
   float length = 0;
   // Without the song (a scene wired wrongly) the clock is the 3 s alone.
-  if (am && level >= 0 && static_cast<size_t>(level) < am->Songs.size() && am->Songs[static_cast<size_t>(level)])
+  if (ownSong)
+    length = static_cast<float>(ownSong->lengthSeconds());
+  else if (am && level >= 0 && static_cast<size_t>(level) < am->Songs.size() && am->Songs[static_cast<size_t>(level)])
     length = static_cast<float>(am->Songs[static_cast<size_t>(level)]->lengthSeconds());
   songTime = length + 3;
   setShown(winStage, false);
@@ -59,7 +61,7 @@ void TileManager::onCreate() {
   setAnimatorEnabled(starRightANIM, false);
   setAnimatorEnabled(starCenterANIM, false);
   for (Object* o : {completeStarL, completeStarC, completeStarR, starCenter, starLeft, starRight, star1, star2, star3,
-                    perfectCombo})
+                    perfectCombo, newBest})
     setShown(o, false);
   resetRunState(ResetPoint::LevelControllerCreated);
 }
@@ -67,6 +69,7 @@ void TileManager::onCreate() {
 void TileManager::onFirstFrame() {
   resetRunState(ResetPoint::LevelControllerFirstFrame);
   CharacterNo = prefsOf(engine()).getInt(keys::SelectedPlayer);
+  highScoreAtStart_ = prefsOf(engine()).getInt(highScoreKey);
   ActualTime = songTime;
   if (engine().scenes().activeName() == "Level 3") setShown(waterlvl3, false);
   Tile_1_Spawn();
@@ -109,7 +112,12 @@ void TileManager::Tile_1_Spawn() {
 
 void TileManager::StartGame() {
   const int level = levelNumber();
-  if (!songPlayer || level < 0 || static_cast<size_t>(level) >= clips.size()) return;
+  if (!songPlayer) return;
+  if (ownSong) {
+    songPlayer->setClip(ownSong);
+    return;
+  }
+  if (level < 0 || static_cast<size_t>(level) >= clips.size()) return;
   // The manager's playable clip: its Songs (and so clips) hold only names and lengths.
   const AudioManager* am = AudioManager::instance;
   songPlayer->setClip(am && am->songStreamer ? am->songStreamer(level) : clips[static_cast<size_t>(level)]);

@@ -8,6 +8,7 @@
 // A is the clock's starting value (ActualTime) and R the time left (timeRemaining); every
 // threshold compares them strictly.
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/operations.h"
+#include "game/state/keys.h"
 
 namespace kelvora {
 
@@ -73,6 +75,10 @@ class TileManager : public Component {
   int CharacterNo = 0;
   std::shared_ptr<AudioSource> songPlayer;
   std::vector<std::shared_ptr<AudioClip>> clips;  // level songs by "LEVEL_NUMBER"
+  // A song of the player's (game/run/own_song.h): set, the clock follows its clip and the
+  // results pay no diamonds. Null for the catalogue's songs.
+  std::shared_ptr<AudioClip> ownSong;
+  std::string highScoreKey = std::string(keys::HighScore);  // the key the results show
 
   // --- results ---
   Canvas* GameplayCanvas = nullptr;
@@ -102,6 +108,7 @@ class TileManager : public Component {
   Object* starCenter = nullptr;
   Object* starRight = nullptr;
   Object* perfectCombo = nullptr;
+  Object* newBest = nullptr;  // "New best!" by the high score: shown when this run raised it
   Object* SndCam = nullptr;
   Object* point = nullptr;
   float vol = 1;
@@ -170,6 +177,8 @@ class TileManager : public Component {
 
   int levelNumber() const;
   Animator* runnerAnimator() const;  // the chosen character's animator, if any
+
+  int highScoreAtStart_ = 0;  // the saved "HighScore" at the first frame, for `newBest`
 };
 
 }  // namespace kelvora

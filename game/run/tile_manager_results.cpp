@@ -96,7 +96,8 @@ void TileManager::showResults() {
   put(MissedCounterText, PlayerController::MissedCounter);
   put(MaxComboText, PlayerController::MaxCombo);
   put(_ScoreAtComplete, PlayerController::_Score);
-  put(HighScoreText, prefsOf(engine()).getInt(keys::HighScore));
+  put(HighScoreText, prefsOf(engine()).getInt(highScoreKey));
+  setShown(newBest, PlayerController::_Score > highScoreAtStart_);
 }
 
 void TileManager::EndDance() {
@@ -115,10 +116,10 @@ void TileManager::EndDance() {
   startSequence(StarsAnim());
   showResults();
   if (PlayerController::MissedCounter == 0) setShown(perfectCombo, true);
-  diamonds = 50;
+  diamonds = ownSong ? 0 : 50;
   if (DiamondsRewarded) DiamondsRewarded->text = std::to_string(diamonds);
   PrefsStore& prefs = prefsOf(engine());
-  prefs.addInt(keys::InGameDiamonds, diamonds);
+  if (!ownSong) prefs.addInt(keys::InGameDiamonds, diamonds);
   if (AdsManager* ads = AdsManager::Instance(engine())) ads->ShowCorvexBanner();
 }
 
@@ -150,6 +151,7 @@ void TileManager::NotRevived() {
     startSequence(starDelay());
     diamonds = 25;
   }
+  if (ownSong) diamonds = 0;
   if (GameplayCanvas) GameplayCanvas->mode = CanvasMode::ScreenOverlay;
   setShown(RevivePanel, false);
   setShown(Common_Panel, true);
@@ -160,7 +162,7 @@ void TileManager::NotRevived() {
   if (PlayerController::thisisENd) {
     PlayerController::thisisENd = false;
     PrefsStore& prefs = prefsOf(engine());
-    prefs.addInt(keys::InGameDiamonds, diamonds);
+    if (!ownSong) prefs.addInt(keys::InGameDiamonds, diamonds);
   }
   if (AdsManager* ads = AdsManager::Instance(engine())) ads->ShowCorvexBanner();
 }
@@ -176,6 +178,7 @@ void TileManager::WATCH_DOUBLE() {
 }
 
 void TileManager::DoubleReward() {
+  if (ownSong) return;  // nothing was paid, so there is nothing to double
   for (Object* o : {get2x, nothanks})
     if (Button* b = o ? o->get<Button>() : nullptr) b->interactable = false;
   startSequence(DiamondIncrement());

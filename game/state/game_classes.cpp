@@ -20,7 +20,10 @@
 #include "game/effects/rotate_particle.h"
 #include "game/menus/common.h"
 #include "game/menus/events.h"
+#include "game/menus/favourite.h"
 #include "game/menus/main_menu.h"
+#include "game/menus/musicselection.h"
+#include "game/menus/notification_handler.h"
 #include "game/menus/pause_menu.h"
 #include "game/menus/prefs_delete.h"
 #include "game/menus/splash.h"
@@ -29,8 +32,11 @@
 #include "game/player/explosion.h"
 #include "game/player/camera_controller.h"
 #include "game/player/follow_player.h"
+#include "game/player/model_selection.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_movement.h"
+#include "game/player/select_player.h"
+#include "game/player/shop.h"
 #include "game/player/swipe_manager.h"
 #include "game/run/drop.h"
 #include "game/run/level_song_binding.h"
@@ -58,8 +64,10 @@ void registerGameClasses() {
   registerAll<AudioManager, soundcontroller>();
   registerAll<BlendShapeMesh, BlinkController, ChangeColor, CurvedWorld, Test, FairyMeteorAddForceDemo, HairController,
               MoveParticle, RestartKinemo, RotateParticle, rotate, CompleteLightRotate>();
-  registerAll<Common, Events, MainMenu, PauseMenu, PrefsDelete, Splash, TipLine, Toast>();
-  registerAll<Explosion, CameraController, FollowPlayer, PlayerController, PlayerMovement, SwipeManager>();
+  registerAll<Common, Events, Favourite, MainMenu, musicselection, NotificationHandler, PauseMenu, PrefsDelete, Splash,
+              TipLine, Toast>();
+  registerAll<Explosion, CameraController, FollowPlayer, ModelSelection, PlayerController, PlayerMovement, SelectPlayer,
+              Shop, SwipeManager>();
   registerAll<drop, LevelSongBinding, PlayerManager, Revive, TileManager>();
   Operations::setNotYetAvailable(kPendingTargets);
   AdsManager::CheckRewardTargets();

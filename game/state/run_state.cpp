@@ -5,6 +5,7 @@
 
 #include "game/effects/change_color.h"
 #include "game/menus/events.h"
+#include "game/player/model_selection.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_movement.h"
 #include "game/player/swipe_manager.h"
@@ -65,6 +66,7 @@ constexpr std::array kRunFlags{
     runFlag("Events.VibStrength", Events::VibStrength, true),
     runFlag("Events.lvlcheck", Events::lvlcheck, false),
     runFlag("ChangeColor.forexplosion", ChangeColor::forexplosion, Color{0, 0, 0, 0}),
+    runFlag("ModelSelection.modelNumber", ModelSelection::modelNumber, 0),
 };
 
 }  // namespace

@@ -77,10 +77,10 @@ TEST(AutoplayLevel, ShortestSongIsPlayedToTheEndWithoutAFall) {
   EXPECT_TRUE(hasObject(last, "Canvas/LevelComplete"));
   EXPECT_EQ(last["prefs"]["InGameDiamonds"], 50);
   EXPECT_EQ(last["audio"]["LevelAd"]["clip"], shortest.index);
-  // It goes for the cubes: some rows cannot all be reached by the steering rule, most can.
+  // It goes for the cubes and meets nearly every one: a pass counts once, a hit or a miss.
   const Counts c = counts(last);
   EXPECT_GT(c.hits, 60);
-  EXPECT_GT(c.hits, 3 * c.misses) << c.hits << " hits, " << c.misses << " misses";
+  EXPECT_GT(c.hits, 20 * c.misses) << c.hits << " hits, " << c.misses << " misses";
 }
 
 TEST(AutoplayLevel, LowSkillIgnoresCubesButStillAvoidsEveryFall) {

@@ -34,7 +34,7 @@ TEST(Driver, ScriptRoundTripWritesOneDumpLinePerDumpStep) {
   EXPECT_TRUE(dumps[0]["prefs"].is_object());
   EXPECT_EQ(dumps[0]["statics"]["TileManager.gameOver"], false);
   EXPECT_EQ(dumps[0]["statics"]["Events.VibStrength"], true);
-  EXPECT_EQ(dumps[0]["statics"].size(), 39u);
+  EXPECT_EQ(dumps[0]["statics"].size(), 40u);
   EXPECT_TRUE(dumps[0]["objects"].is_array());
   EXPECT_EQ(dumps[0]["device"]["applicationIdentifier"], "com.kelvora.game");  // the app's name reaches the engine
   EXPECT_TRUE(dumps[0]["log"].is_array());

@@ -77,7 +77,7 @@ TEST(NoTraffic, EveryAdPathRunsWithoutAConnectionAttempt) {
         {"call": "AdsManager.InitializeSDKandLoadAds"}, {"seconds": 1.5}, {"dump": "menu"}])"},
       // A level: the revive video, the doubled reward and the next song's unlock video.
       {3, R"([{"ads": {"loadDelay": 0.1, "adLength": 1}}, {"seconds": 4}, )" + fall + R"(, {"frames": 200},
-        {"click": "Canvas/RevivePanel/WatchVideo"}, )" + watch + R"(,
+        {"click": "Canvas/RevivePanel/Panel/WatchVideo"}, )" + watch + R"(,
         {"call": "TileManager.EndDance"}, {"frames": 5},
         {"call": "TileManager.WATCH_DOUBLE"}, )" + watch + R"(,
         {"call": "Common.VIDIO_UNLOCKED_ON_COMPLETE", "arg": 0}, )" + watch + R"(,

@@ -138,7 +138,7 @@ TEST_F(LevelMenus, RefusingTheReviveShowsOneInterstitialAndPaysOnce) {
   ASSERT_EQ(timeScale(), 0);
   seconds(2);  // "No thanks" comes in after its delay
 
-  click("Canvas/RevivePanel/NoThanks");
+  click("Canvas/RevivePanel/Panel/NoThanks");
   EXPECT_EQ(timeScale(), 1);
   int interstitials = 0;
   bool wasUp = false;

@@ -153,30 +153,33 @@ TEST_F(RunStartLevelTest, ARevivalBringsThePromptBackAndTheNextTapRunsOn) {
   EXPECT_GT(runner->position().z, z + 1.0f);
 }
 
-TEST(Drop, ComesToRestOnTheTrackOnly) {
+TEST(Drop, ComesToRestOnTheTrackSurfaceOnly) {
   struct Case {
     const char* tag;
+    float height;  // dropped from; from 9 it falls 0.25 units in its last step before contact
     bool stops;
   };
-  for (const Case c : {Case{"Tile", true}, Case{"Obstacle", false}, Case{"Untagged", false}}) {
-    SCOPED_TRACE(c.tag);
+  for (const Case c : {Case{"Tile", 2, true}, Case{"Tile", 9, true}, Case{"Obstacle", 2, false},
+                       Case{"Untagged", 2, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.tag << " from " << c.height);
     Engine engine;
     PhysicsWorld::install(engine);
     Object& floor = engine.createObject("Floor");
     floor.setTag(c.tag);
     floor.add<BoxCollider>(glm::vec3(10, 1, 10));
     Object& crate = engine.createObject("Crate");
-    crate.setLocalPosition({0, 2, 0});
+    crate.setLocalPosition({0, c.height, 0});
+    crate.setLocalScale(glm::vec3(0.5f));  // as the level's crates: half a unit high
     auto& body = crate.add<RigidBody>();
-    crate.add<BoxCollider>(glm::vec3(0.5f), glm::vec3(0.0f), true);
+    crate.add<BoxCollider>(glm::vec3(1.0f), glm::vec3(0.0f), true);
     crate.add<drop>().rb = &body;
     body.setAngularVelocity({0, 3, 0});
-    for (int i = 0; i < 40; ++i) engine.runFrame(Time::kFixedStep);
+    for (int i = 0; i < 80; ++i) engine.runFrame(Time::kFixedStep);
     const glm::vec3 at = crate.position();
     const glm::quat turned = crate.rotation();
     for (int i = 0; i < 40; ++i) engine.runFrame(Time::kFixedStep);
     if (c.stops) {
-      EXPECT_GT(at.y, 0.4f) << "stopped where it touched the top";
+      EXPECT_NEAR(at.y, 0.5f + 0.25f, 1e-3f) << "on the floor's top, half its height up";
       EXPECT_LT(glm::distance(crate.position(), at), 1e-4f);
       EXPECT_GT(std::abs(glm::dot(crate.rotation(), turned)), 0.99999f);
       EXPECT_EQ(body.constraints(), RigidBody::FreezeAll);

@@ -34,17 +34,30 @@ TEST(TileTemplates, ShippedTemplatesCoverEveryTagAndTheFirstIsPlain) {
     EXPECT_GT(tags[tag], 0) << tag;
 }
 
-TEST(TileTemplates, EveryCubeIsReachableAndItsRowCoversTheTrackWidth) {
+TEST(TileTemplates, EveryCubeIsReachableAndMetByItsHitVolumeWithItsMissStripBehind) {
   for (const auto& t : loadTileTemplates()) {
     for (const TileBox* cube : tagged(t, "Obstacle")) {
       SCOPED_TRACE(t.name + "/" + cube->name);
       EXPECT_LE(std::abs(cube->center.x), 2.0f);  // within the steering half-width
-      // The hit strip and the miss strips at the cube's row span the whole width without gaps.
-      float covered = 0;
-      for (const std::string tag : {"Combo_1", "Missed"})
-        for (const TileBox* s : tagged(t, tag))
-          if (std::abs(s->center.z - (cube->center.z - 0.6f)) < 1e-3f) covered += s->size.x;
-      EXPECT_NEAR(covered, 2 * kTrackHalfWidth, 1e-3f);
+      const int index = static_cast<int>(cube - t.boxes.data());
+      // The hit volume is the cube's own box; the miss strip hangs under the cube (it goes
+      // when the cube breaks), spans the track and lies a runner width behind the cube.
+      int hitVolumes = 0, missStrips = 0;
+      for (const TileBox* h : tagged(t, "Combo_1"))
+        hitVolumes += h->center == cube->center && h->size == cube->size && h->parent != index;
+      for (const TileBox* m : tagged(t, "Missed")) {
+        if (m->parent != index) continue;
+        ++missStrips;
+        EXPECT_GE(m->size.x, 2 * kTrackHalfWidth);
+        EXPECT_GE(m->center.z - m->size.z / 2, cube->center.z + cube->size.z / 2 + 2 * kRunnerRadius);
+      }
+      EXPECT_EQ(hitVolumes, 1);
+      EXPECT_EQ(missStrips, 1);
+    }
+    for (const TileBox& b : t.boxes) {
+      if (b.parent >= 0) {
+        EXPECT_LT(b.parent, static_cast<int>(&b - t.boxes.data())) << b.name;
+      }
     }
     // A hurdle always leaves a gap the runner fits through inside the steering range.
     for (const TileBox* h : tagged(t, "Stop")) {
@@ -76,7 +89,9 @@ TEST(TileTemplates, BadFilesAreRejectedWithTheirReason) {
     } catch (const TileTemplateError& e) {
       const std::string what = e.what();
       EXPECT_NE(what.find("tile_99.json"), std::string::npos) << what;
-      if (std::string(reason) != "unknown") EXPECT_NE(what.find(reason), std::string::npos) << what;
+      if (std::string(reason) != "unknown") {
+        EXPECT_NE(what.find(reason), std::string::npos) << what;
+      }
     }
   }
   std::filesystem::remove_all(dir);

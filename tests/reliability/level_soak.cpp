@@ -113,13 +113,13 @@ class LevelSoak {
         break;
       case Plan::ReviveAndDouble:
         if (!fall()) return completeAndLeave(false);
-        click("Canvas/RevivePanel/WatchVideo");
+        click("Canvas/RevivePanel/Panel/WatchVideo");
         watchAd(AdOutcome::Completed);
         completeAndDouble();
         break;
       case Plan::Refuse:
         if (!fall()) return completeAndLeave(false);
-        click("Canvas/RevivePanel/NoThanks");
+        click("Canvas/RevivePanel/Panel/NoThanks");
         waitFor("Canvas/GameOverPanel/AfterRow/Home", 30);
         step({{"pause", true}});
         frames(3);
@@ -129,12 +129,12 @@ class LevelSoak {
         break;
       case Plan::SkipTheVideo:
         if (!fall()) return completeAndLeave(false);
-        click("Canvas/RevivePanel/WatchVideo");
+        click("Canvas/RevivePanel/Panel/WatchVideo");
         watchAd(AdOutcome::Skipped);
         // No reward: the offer runs out (or is refused once the panel is back).
-        waitUntil([this] { return active("Canvas/GameOverPanel/AfterRow/Retry") || active("Canvas/RevivePanel/NoThanks"); },
+        waitUntil([this] { return active("Canvas/GameOverPanel/AfterRow/Retry") || active("Canvas/RevivePanel/Panel/NoThanks"); },
                   30, "the game over or the revive panel");
-        if (active("Canvas/RevivePanel/NoThanks")) click("Canvas/RevivePanel/NoThanks");
+        if (active("Canvas/RevivePanel/Panel/NoThanks")) click("Canvas/RevivePanel/Panel/NoThanks");
         waitFor("Canvas/GameOverPanel/AfterRow/Retry", 30);
         retry("Canvas/GameOverPanel/AfterRow/Retry");
         break;
@@ -208,7 +208,7 @@ class LevelSoak {
       if (active("Canvas/LevelComplete")) return false;
     }
     if (!active("Canvas/RevivePanel")) return false;
-    waitFor("Canvas/RevivePanel/WatchVideo", 10);
+    waitFor("Canvas/RevivePanel/Panel/WatchVideo", 10);
     frames(20);
     ++falls_;
     return true;

@@ -18,6 +18,7 @@
 #include "engine/render/render_services.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/camera_view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -270,6 +271,53 @@ TEST_F(RenderTest, ImageFillMethodsShowOnlyTheFilledPart) {
     EXPECT_TRUE(isRed(at(c.filled))) << c.name;
     EXPECT_FALSE(isRed(at(c.empty))) << c.name;
   }
+}
+
+// A camera shown through a CameraView draws inside the element's rect only, in the element's
+// place among the UI: the panel under it shows around the model, an image drawn after it
+// covers it, and the 3D pass behind the UI does not draw that camera at all.
+TEST_F(RenderTest, ACameraViewDrawsItsCameraInsideItsRectAmongTheUi) {
+  auto red = services.materials.add("Red", {0.95f, 0.05f, 0.05f, 1.0f});
+  red->lit = false;
+  Object& cube = engine.createObject("Model");
+  cube.setLocalPosition({500, 0, 0});
+  cube.setLocalScale({3, 3, 3});
+  cube.add<MeshRenderer>(Mesh::cube(), red);
+  Object& eye = engine.createObject("PreviewCamera");
+  eye.setLocalPosition({500, 0, -6});
+  Camera& cam = eye.add<Camera>();
+  cam.onlyInViews = true;
+  cam.clear = CameraClear::DepthOnly;
+  cam.fogDistance = 0;
+  Object& main = engine.createObject("Main Camera");  // looks at the same cube
+  main.setLocalPosition({500, 0, -6});
+  main.add<Camera>().priority = -1;
+  main.setActive(false);
+
+  Object& canvas = engine.createObject("Canvas");
+  canvas.add<Canvas>();
+  Object& panel = engine.createObject("Panel", &canvas);
+  panel.add<UiRect>().place({0, 0}, {360, 640}, {400, 400});  // 160..560 x 440..840
+  panel.add<Image>().color = {0.1f, 0.1f, 0.6f, 1};
+  Object& view = engine.createObject("View", &panel);
+  view.add<UiRect>().stretch();
+  view.add<CameraView>().camera = &eye;
+  Object& cover = engine.createObject("Cover", &canvas);
+  cover.add<UiRect>().place({0, 0}, {560, 640}, {80, 80});  // over the view's right edge
+  cover.add<Image>().color = {0.1f, 0.9f, 0.1f, 1};
+  engine.runFrame(1.0 / 60);
+
+  PixelImage img = shot_->capture();
+  EXPECT_TRUE(isRed(img.at(360, row(640)))) << "the model in the middle of the view";
+  EXPECT_FALSE(isRed(img.at(170, row(450)))) << "the panel around it";
+  EXPECT_GT(img.at(170, row(450)).b, 0.4f);
+  EXPECT_FALSE(isRed(img.at(100, row(640)))) << "nothing outside the rect";
+  EXPECT_GT(img.at(555, row(640)).g, 0.6f) << "the later image covers the view";
+
+  // The same camera without the element draws nothing: it is not part of the 3D pass.
+  view.setActive(false);
+  engine.runFrame(1.0 / 60);
+  EXPECT_FALSE(isRed(shot_->capture().at(360, row(640))));
 }
 
 }  // namespace

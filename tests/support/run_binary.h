@@ -37,5 +37,9 @@ class TempDir {
 RunResult runKelvora(const std::vector<std::string>& args, const TempDir& dir,
                      const std::vector<std::pair<std::string, std::string>>& env = {},
                      const std::string& stdoutTo = {}, const std::vector<std::string>& launcher = {});
+// The same with another build of the executable (an installed copy).
+RunResult runKelvoraAt(const std::filesystem::path& binary, const std::vector<std::string>& args, const TempDir& dir,
+                       const std::vector<std::pair<std::string, std::string>>& env = {},
+                       const std::string& stdoutTo = {}, const std::vector<std::string>& launcher = {});
 
 }  // namespace kelvora::testing

@@ -199,7 +199,8 @@ TEST_F(AdsSimulated, ADestroyedAdSendsNothingMore) {
   EXPECT_TRUE(lines.empty());
 }
 
-TEST_F(AdsSimulated, TheOverlayTakesEveryPressOffTheGame) {
+// The page takes every press; the close cross takes them only once the ad may be closed.
+TEST_F(AdsSimulated, TheOverlayTakesEveryPressOffTheGameAndTheCrossWaitsUntilClosable) {
   UiPointerSystem pointer(engine);
   auto ad = loadRewarded();
   ad->show(nullptr);
@@ -207,9 +208,21 @@ TEST_F(AdsSimulated, TheOverlayTakesEveryPressOffTheGame) {
   auto hit = pointer.hitTest({360, 300});
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->element.object->path(), "AdOverlayCanvas/Backdrop");
-  auto close = pointer.hitTest({630, 1190});
+  const glm::vec2 cross{648, 1152};
+  auto early = pointer.hitTest(cross);
+  ASSERT_TRUE(early.has_value());
+  EXPECT_EQ(early->button, nullptr) << "not closable yet";
+  EXPECT_FALSE(sim.overlay().closable());
+  frames(static_cast<int>(AdSimulation::kClosableAfter * 60));
+  EXPECT_TRUE(sim.overlay().closable());
+  auto close = pointer.hitTest(cross);
   ASSERT_TRUE(close.has_value());
   EXPECT_EQ(close->element.object->path(), "AdOverlayCanvas/Backdrop/Close");
+  EXPECT_NE(close->button, nullptr);
+  sim.resolve(AdOutcome::Completed);
+  auto next = loadRewarded();
+  next->show(nullptr);
+  EXPECT_FALSE(sim.overlay().closable()) << "each ad starts not closable";
 }
 
 TEST_F(AdsSimulated, BannerStripShowsOnlyALoadedViewThatIsNotHidden) {
@@ -218,8 +231,10 @@ TEST_F(AdsSimulated, BannerStripShowsOnlyALoadedViewThatIsNotHidden) {
   EXPECT_FALSE(sim.dumpState()["banner"]);
   frames(31);
   EXPECT_TRUE(sim.dumpState()["banner"]);
-  ASSERT_NE(engine.find("AdBannerCanvas/Banner/Label"), nullptr);
-  EXPECT_EQ(engine.find("AdBannerCanvas/Banner/Label")->get<Text>()->text, "Corvex banner - unit-b");
+  ASSERT_NE(engine.find("AdBannerCanvas/Banner/Network"), nullptr);
+  EXPECT_EQ(engine.find("AdBannerCanvas/Banner/Network")->get<Text>()->text, "Corvex");
+  EXPECT_EQ(engine.find("AdBannerCanvas/Banner/Badge/Label")->get<Text>()->text, "Ad");
+  EXPECT_FALSE(engine.find("AdBannerCanvas/Banner/Label")->get<Text>()->text.empty()) << "its one-line message";
   banner->hide();
   EXPECT_FALSE(sim.dumpState()["banner"]);
   banner->show();

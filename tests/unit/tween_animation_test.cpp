@@ -166,6 +166,50 @@ TEST_F(TweenAnimationTest, PanelAppearsScalingUpAndFadingInAndAToastComesStaysAn
   EXPECT_EQ(toast.localPosition().y, -80.0f);
 }
 
+// The feedback presets: a flash pops up in 0.1 s, holds, fades from 0.5 s and is gone at its
+// end; a burst grows while it fades. Both start again from the top when restarted.
+TEST_F(TweenAnimationTest, FlashPopsHoldsAndFadesAndBurstGrowsAsItFades) {
+  using P = TweenAnimation::Preset;
+  engine.beginBatch();
+  Object& sign = engine.createObject("Sign");
+  UiRect& sr = sign.add<UiRect>();
+  auto& flash = sign.add<TweenAnimation>().setPreset(P::Flash);
+  Object& ring = engine.createObject("Ring");
+  UiRect& rr = ring.add<UiRect>();
+  auto& burst = ring.add<TweenAnimation>().setPreset(P::Burst);
+  engine.endBatch();
+  struct Sample {
+    double at;  // seconds since the start
+    float scale, alpha;
+  };
+  const Sample flashes[] = {{0, 0.5f, 1}, {0.1, 1, 1}, {0.5, 1, 1}, {0.625, 1, 0.5f}, {0.75, 1, 0}};
+  const Sample bursts[] = {{0, 0.4f, 1}, {0.5, 1.6f, 0}};
+  auto check = [&] {
+    double now = 0;
+    for (const Sample& s : flashes) {
+      runSeconds(engine, s.at - now, 0.025);
+      now = s.at;
+      SCOPED_TRACE(s.at);
+      EXPECT_NEAR(sign.localScale().x, s.scale, 1e-4f);
+      EXPECT_NEAR(sr.alpha, s.alpha, 1e-4f);
+      if (s.at == 0.5) {
+        EXPECT_NEAR(ring.localScale().x, bursts[1].scale, 1e-4f);
+        EXPECT_NEAR(rr.alpha, bursts[1].alpha, 1e-4f);
+      }
+    }
+    EXPECT_FALSE(flash.isPlaying());
+  };
+  EXPECT_NEAR(ring.localScale().x, bursts[0].scale, 1e-4f);
+  EXPECT_EQ(rr.alpha, bursts[0].alpha);
+  check();
+  flash.restart();
+  runSeconds(engine, 0.075, 0.025);
+  EXPECT_GT(sign.localScale().x, 1.0f) << "a small overshoot";
+  flash.restart();
+  burst.restart();
+  check();
+}
+
 TEST_F(TweenAnimationTest, LoopKeepsPlayingAndTheDumpShowsIt) {
   auto& pulse = make(TweenAnimation::Preset::Pulse, 0.5);
   pulse.loop = true;

@@ -1,0 +1,150 @@
+#include "content/scenes/category_tabs.h"
+
+#include <string>
+#include <vector>
+
+#include "content/music/game_music.h"
+#include "content/scenes/main_menu_ui.h"
+#include "content/scenes/menu_widgets.h"
+#include "content/scenes/ui_build.h"
+#include "engine/core/engine.h"
+#include "engine/ui/active_links.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/stack_layout.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "game/menus/events.h"
+#include "game/menus/favourite.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/musicselection.h"
+
+namespace kelvora::content {
+
+namespace {
+
+constexpr float kTabsY = 1040;  // centre of the row
+constexpr float kTabGap = 2;
+constexpr float kListWidth = 672;
+
+// The seven tabs in SetProperties order; `marker` is the view marker of Favourite it lights
+// (-1: none), `view` Favourite's operation, `container` musicselection's.
+struct Tab {
+  const char* name;
+  const char* label;  // empty: the heart icon alone
+  float width;
+  int marker;
+  const char* view;
+  const char* container;  // null: the song list itself
+  Object* musicselection::*field;
+};
+
+constexpr Tab kTabs[] = {
+    {"All", "All", 80, 0, "AllOn", "All", &musicselection::all},
+    {"Favourites", "", 80, 4, "FavSongs", nullptr, nullptr},
+    {"Popular", "Popular", 112, 1, "Popular", "Popular", &musicselection::popular},
+    {"Pop", "Pop", 80, 2, "PoP", "Pop", &musicselection::pop},
+    {"EDM", "EDM", 84, 3, "EDM", "Edm", &musicselection::edm},
+    {"Rock", "Rock", 88, -1, "AllOn", "Rock", &musicselection::rock},
+    {"Christmas", "Christmas", 136, 5, "Christmas", "Christmas", &musicselection::christmas},
+};
+constexpr const char* kContainerTags[] = {"Popular", "Pop", "EDM", "Rock", "christmas"};
+constexpr const char* kContainerNames[] = {"Popular", "Pop", "EDM", "Rock", "Christmas"};
+Object* musicselection::*const kContainerFields[] = {&musicselection::popular, &musicselection::pop,
+                                                      &musicselection::edm, &musicselection::rock,
+                                                      &musicselection::christmas};
+
+// One tab: a 96 px high button whose child 0 is its highlight.
+Object& tabButton(Engine& e, Object& bar, const Tab& tab, float x) {
+  Image& back = uiImage(e, &bar, tab.name, {0, 0.5f}, {x, 0}, {tab.width, kTouch}, palette::kTrack, "rounded");
+  Object& o = back.object();
+  Object& lit =
+      uiImage(e, &o, "Lit", {0.5f, 0.5f}, {0, 0}, {tab.width, kTouch}, palette::kMagenta, "rounded").object();
+  lit.setActive(false);
+  if (*tab.label) uiText(e, &o, "Label", {0.5f, 0.5f}, {0, 0}, {tab.width - 8, 40}, tab.label, type::kSmall, palette::kWhite);
+  else icon(e, &o, "Icon", {0.5f, 0.5f}, {0, 0}, 40, "heart", palette::kWhite);
+  o.add<Button>();
+  return o;
+}
+
+}  // namespace
+
+void buildCategoryTabs(Engine& e, Object& main, Object& songList, const GameMusic& library, Events& events,
+                       MainMenu& menu, Favourite& favourite) {
+  // --- the song list: Favourite's panel, packed so filtered views close their gaps ---
+  Object* content = songList.find("Content");
+  favourite.scroller = songList.get<ScrollView>();
+  favourite.panel___1 = content->get<UiRect>();
+  auto& stack = content->add<StackLayout>();
+  stack.paddingTop = 6;
+  stack.spacing = kSongCardPitch - 128;
+
+  // --- the category list: musicselection's containers of card copies ---
+  auto& selection = e.createObject("musicselection").add<musicselection>();
+  Object& categories = uiNode(e, &main, "Categories", {0, 0}, {360, kSongListCentreY}, {kListWidth, kSongListHeight});
+  auto& categoryScroll = categories.add<ScrollView>();
+  Object& holder = e.createObject("Content", &categories);
+  auto& holderRect = holder.add<UiRect>();
+  categoryScroll.setContent(holderRect);
+  selection.parentObject = &holder;
+  selection.all = &uiNode(e, &holder, "All", {0.5f, 1.0f}, {0, 0}, {kListWidth, 0});
+  // The copies show what the song list's cards show (lock, preview, heart); the links live on
+  // the menu panel, which stays active while either list is hidden.
+  auto& links = main.add<ActiveLinks>();
+  for (size_t c = 0; c < std::size(kContainerTags); ++c) {
+    std::vector<int> songs;
+    for (int i = 0; i < library.songCount(); ++i)
+      if (library.song(i).tag == kContainerTags[c]) songs.push_back(i);
+    const float height = static_cast<float>(songs.size()) * kSongCardPitch + 12;
+    Object& box = uiNode(e, &holder, kContainerNames[c], {0.5f, 1.0f}, {0, -height / 2}, {kListWidth, height});
+    selection.*kContainerFields[c] = &box;
+    for (size_t k = 0; k < songs.size(); ++k) {
+      const int i = songs[k];
+      const SongCardFaces f = buildSongCard(e, box, library.song(i), i, kSongCardPitch * (static_cast<float>(k) + 0.5f),
+                                            events, menu, favourite);
+      const size_t s = static_cast<size_t>(i);
+      links.link(*f.previewing, *menu.PlayBtn[s]);
+      links.link(*f.preview, *menu.PauseBtn[s]);
+      links.link(*f.redHeart, *favourite.redHeartBtn[s + 1]);
+      links.link(*f.play, *events.playBtn[s]);
+      links.link(*f.unlock, *events.VidBtn[s]);
+    }
+    box.setActive(false);
+  }
+  categories.setActive(false);
+  categoryScroll.layout();
+
+  // --- the tabs ---
+  Object& bar = uiNode(e, &main, "Tabs", {0, 0}, {360, kTabsY}, {kListWidth, kTouch});
+  Object* songListObject = &songList;
+  Object* categoryObject = &categories;
+  ScrollView* categoryScroller = &categoryScroll;
+  float left = 0;
+  for (size_t n = 0; n < std::size(kTabs); ++n) {
+    const Tab& tab = kTabs[n];
+    Object& o = tabButton(e, bar, tab, left + tab.width / 2);
+    left += tab.width + kTabGap;
+    Button& b = *o.get<Button>();
+    clicks(b, events).addAction(favourite, tab.view);
+    if (tab.container) b.addAction(selection, tab.container);
+    b.addAction(selection, "SetProperties", static_cast<int>(n));
+    const bool category = tab.container && std::string(tab.container) != "All";
+    b.addListener([songListObject, categoryObject, categoryScroller, category] {
+      songListObject->setActive(!category);
+      categoryObject->setActive(category);
+      if (category) categoryScroller->setVerticalPosition(1);
+    });
+    selection.songsButtons.push_back(&o);
+    if (tab.marker >= 0) {
+      if (favourite.Line__.size() <= static_cast<size_t>(tab.marker)) favourite.Line__.resize(tab.marker + 1);
+      favourite.Line__[static_cast<size_t>(tab.marker)] = o.child(0);
+    }
+    if (n == 0) favourite.ALlBtn = &b;
+    if (n == 1) favourite.favBtn = &b;
+  }
+  // The menu has one row of tabs, so both of musicselection's rows name the same buttons.
+  selection.songsButtons2 = selection.songsButtons;
+}
+
+}  // namespace kelvora::content

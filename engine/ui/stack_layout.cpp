@@ -1,0 +1,36 @@
+#include "engine/ui/stack_layout.h"
+
+#include "engine/core/object.h"
+#include "engine/ui/ui_rect.h"
+
+namespace kelvora {
+
+void StackLayout::layout() const {
+  float y = paddingTop;
+  bool first = true;
+  for (Object* child : object().children()) {
+    UiRect* r = child->get<UiRect>();
+    if (!r || !child->activeSelf()) continue;
+    if (!first && r->size.y > 0) y += spacing;
+    if (r->size.y > 0) first = false;
+    r->anchorMin.y = r->anchorMax.y = 1.0f;
+    r->pivot.y = 1.0f;
+    r->offset.y = -y;
+    y += r->size.y;
+  }
+}
+
+float StackLayout::contentHeight() const {
+  float y = paddingTop;
+  bool first = true;
+  for (Object* child : object().children()) {
+    UiRect* r = child->get<UiRect>();
+    if (!r || !child->activeSelf()) continue;
+    if (!first && r->size.y > 0) y += spacing;
+    if (r->size.y > 0) first = false;
+    y += r->size.y;
+  }
+  return y;
+}
+
+}  // namespace kelvora
