@@ -2,8 +2,9 @@
 //
 // Each trial runs the headless binary on one store (the same store from trial to trial, so
 // each start also recovers from the kill before) with a script of write bursts: settings
-// switched back and forth, songs chosen, videos watched for diamonds, songs
-// unlocked with diamonds and by video, the level's reward and the doubled reward's count-up
+// switched back and forth, songs chosen, videos watched for diamonds, songs unlocked with
+// diamonds and by video, favourites set and cleared, the daily gift taken (the clock a day
+// on), runners bought and unlocked, the level's reward and the doubled reward's count-up
 // (fifty writes in a row), the whole store reset, app pauses and focus changes (the store's
 // safe points). It kills the process after a random delay (some runs end first, which checks
 // the quit path), then checks the store:
@@ -266,6 +267,28 @@ std::vector<Burst> bursts() {
          for (int i = 0; i < 5; ++i) s.push_back(call("Events.VideoBtn", pick(r, 30)));
          s.push_back(call("Events.UnlockOnVideo", 1 + pick(r, 29)));
          s.push_back({{"seconds", 1.6}});
+         return s;
+       }},
+      {"favourites", 1,
+       [pick](std::mt19937& r) {
+         Json s = Json::array();
+         for (int i = 0; i < 8; ++i)
+           s.push_back(call(pick(r, 2) ? "Favourite.HeartClicked" : "Favourite.RedHeartClicked", pick(r, 30)));
+         return s;
+       }},
+      {"gift", 1,
+       [](std::mt19937&) {
+         // A day later the box is ready again; the gift is paid at once and stored at its end.
+         return Json::array({Json{{"clock", {{"advance_hours", 25}}}}, Json{{"frames", 2}},
+                             call("NotificationHandler.GetReward"), Json{{"seconds", 0.8}}});
+       }},
+      {"runners", 1,
+       [pick](std::mt19937& r) {
+         Json s = Json::array();
+         for (int i = 0; i < 3; ++i) {
+           s.push_back(call("Shop.SelectCharacter", 1 + pick(r, 5)));
+           s.push_back(call(pick(r, 2) ? "Shop.CharacterPurchased" : "Shop.VideoCharacter_Unlock"));
+         }
          return s;
        }},
       {"reset", 1,

@@ -185,6 +185,7 @@ class LevelSoak {
   void retry(const std::string& button, bool orTheMenu = false) {
     const Object* player = e_.find("Player");
     const uint64_t before = player ? player->id() : 0;
+    frames(60);  // the result screens' next songs fade in over the buttons first
     click(button);
     waitUntil([&] {
       const Object* now = e_.find("Player");
