@@ -195,8 +195,9 @@ void DriverScript::validate(const nlohmann::json& script) {
     if (name == "ads" && !v.is_object()) fail("needs an object of settings");
     if (name == "clock") {
       const bool ok = v.is_object() && v.size() == 1 && v.contains("advance_hours") && v["advance_hours"].is_number() &&
-                      std::isfinite(v["advance_hours"].get<double>()) && v["advance_hours"].get<double>() >= 0;
-      if (!ok) fail("needs {\"advance_hours\": H} with a number of hours >= 0");
+                      v["advance_hours"].get<double>() >= 0 && v["advance_hours"].get<double>() <= kMaxClockHours;
+      if (!ok)
+        fail("needs {\"advance_hours\": H} with a number of hours from 0 to " + std::to_string(std::llround(kMaxClockHours)));
     }
     if (name == "ad" && !(v.is_string() && std::set<std::string>{"complete", "skip", "fail"}.count(v.get<std::string>())))
       fail("needs complete, skip or fail");

@@ -54,6 +54,7 @@ class DriverScript {
   static constexpr long long kMaxStepFrames = 216'000;      // one hour of real time
   static constexpr long long kMaxScriptFrames = 5'184'000;  // a day of real time
   static constexpr double kMaxCoordinate = 100'000;         // pixels, either sign
+  static constexpr double kMaxClockHours = 87'600;          // one "clock" step: ten years
   static constexpr size_t kMaxScriptBytes = 16u << 20;
   static constexpr int kMaxDepth = 16;                      // arrays and objects within each other
 
