@@ -103,6 +103,10 @@ TEST(BadInput, CommandLinesExitTwoWithOneLineBeforeTheStoreIsTouched) {
       {"ads delay nan", {"--ads-delay", "nan"}, "--ads-delay needs a number from 0 to 3600, not 'nan'"},
       {"ads length infinite", {"--ads-length", "inf"}, "--ads-length"},
       {"ads delay overflowing", {"--ads-delay", "1e400"}, "from 0 to 3600"},
+      {"empty own song", {"--song", ""}, "--song needs a value"},
+      {"own song that is missing", {"--song", "@none.mid"}, "cannot play"},
+      {"own song that is no song", {"--song", "/etc/passwd"}, "it is not a MIDI, WAV or Ogg Vorbis file"},
+      {"own song on a menu scene", {"--song", "@none.mid", "--scene", "1"}, "--song plays on a level scene"},
       {"headless and windowed", {"--windowed"}, "--windowed"},
       {"control characters in a value", {"--seed", "1\x1b[31m\r\nX"}, "not '1\\x1b[31m\\r\\nX'"},
   };
