@@ -405,6 +405,7 @@ class KillLoop {
         "KELVORA_CACHE_DIR=" + (folder_ / "cache").string(),
         "PATH=/usr/bin:/bin",
     };
+    std::fflush(nullptr);  // else the child's freopen writes the parent's buffered lines again
     const pid_t pid = fork();
     if (pid < 0) throw Failure(std::string("fork: ") + std::strerror(errno));
     if (pid == 0) {
@@ -511,7 +512,10 @@ int run(int argc, char** argv) {
       (o.killed ? killed : finished)++;
       if (!o.killed) typical = std::max(typical, o.seconds);
       commits += o.commits;
-      if (!args.quiet && t % 100 == 0) std::printf("%d trials: %d killed, %d ran to the end\n", t, killed, finished);
+      if (!args.quiet && (t + 1) % 100 == 0) {
+        std::printf("%d trials: %d killed, %d ran to the end\n", t + 1, killed, finished);
+        std::fflush(stdout);
+      }
     }
   } catch (const Failure& e) {
     std::fprintf(stderr, "kelvora_kill_loop: %s\n", e.what());
