@@ -8,13 +8,14 @@
 namespace kelvora::app {
 
 GameRuntime::GameRuntime(GameServicesOptions options)
-    : services(std::move(options)), render(engine), uiPointer(engine) {
+    : services(std::move(options)), render(engine), uiPointer(engine), uiFocus(engine, uiPointer) {
   services.install(engine);
   PhysicsWorld::install(engine);
   content::addLevelMaterials(render.materials);
   render.world.bend = content::kWorldBend;
   installGame(engine);
   engine.addSystem(&keyboard);
+  engine.addSystem(&pad);
 }
 
 }  // namespace kelvora::app

@@ -7,8 +7,10 @@
 #include "app/game_services.h"
 #include "engine/core/engine.h"
 #include "engine/render/render_services.h"
+#include "engine/ui/ui_focus_system.h"
 #include "engine/ui/ui_pointer_system.h"
 #include "game/player/keyboard_steering.h"
+#include "game/player/pad_steering.h"
 
 namespace kelvora::app {
 
@@ -20,7 +22,9 @@ class GameRuntime {
   Engine engine;
   RenderServices render;
   UiPointerSystem uiPointer;  // takes the pointer before the game sees it
-  KeyboardSteering keyboard;  // after the UI: keys steer the runner, they press no buttons
+  UiFocusSystem uiFocus;      // the menus by keys and pad; presses through the pointer's queue
+  KeyboardSteering keyboard;  // after the UI: keys steer the runner while no menu takes them
+  PadSteering pad;            // after the keyboard: the stick and d-pad steer, A taps
 };
 
 }  // namespace kelvora::app

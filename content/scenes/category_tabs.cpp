@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/stack_layout.h"
+#include "engine/ui/tab_row.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/menus/events.h"
@@ -117,6 +118,7 @@ void buildCategoryTabs(Engine& e, Object& main, Object& songList, const GameMusi
 
   // --- the tabs ---
   Object& bar = uiNode(e, &main, "Tabs", {0, 0}, {360, kTabsY}, {kListWidth, kTouch});
+  auto& shoulders = bar.add<TabRow>();  // the gamepad's shoulder buttons step through the tabs
   Object* songListObject = &songList;
   Object* categoryObject = &categories;
   ScrollView* categoryScroller = &categoryScroll;
@@ -127,6 +129,7 @@ void buildCategoryTabs(Engine& e, Object& main, Object& songList, const GameMusi
     left += tab.width + kTabGap;
     Button& b = *o.get<Button>();
     clicks(b, events).addAction(favourite, tab.view);
+    shoulders.addTab(b);
     if (tab.container) b.addAction(selection, tab.container);
     b.addAction(selection, "SetProperties", static_cast<int>(n));
     const bool category = tab.container && std::string(tab.container) != "All";

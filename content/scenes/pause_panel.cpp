@@ -5,6 +5,7 @@
 #include "content/scenes/ui_build.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus_layer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -17,7 +18,7 @@ namespace kelvora::content {
 namespace {
 
 constexpr glm::vec2 kCardCentre{360, 680};
-constexpr glm::vec2 kCardSize{600, 760};  // y 300..1060
+constexpr glm::vec2 kCardSize{600, 860};  // y 250..1110
 
 Button& labelled(Engine& e, Object& card, const char* name, glm::vec2 offset, glm::vec2 size, const char* label,
                  const char* sprite, Color fill, Color ink) {
@@ -37,11 +38,17 @@ void buildPause(Engine& e, Object& canvas, Object& hud, Events& events) {
   Button& open = iconButton(e, &hud, "Pause", {0, 0}, {720 - kSideMargin - kTouch / 2, 1280 - 96 - kTouch / 2}, {kTouch, kTouch},
                             "pause", palette::kTrack, palette::kWhite);
   clicks(open, events).addAction(pause, "OpenPause");
+  pause.pauseButton = &open;
+  // The run is played with the steering keys and the pad; Escape and Start reach the button.
+  hud.add<FocusLayer>().takesFocus = false;
 
   Object& panel = scrim(e, &root, "PausePanel");
   Object& card = panelCard(e, &panel, "Card", kCardCentre, kCardSize, "Paused");
-  clicks(labelled(e, card, "Resume", {0, -170}, {440, 104}, "Resume", "play", palette::kCyan, palette::kPanel), events)
-      .addAction(pause, "ResumeCount");
+  Button& resume =
+      labelled(e, card, "Resume", {0, -170}, {440, 104}, "Resume", "play", palette::kCyan, palette::kPanel);
+  clicks(resume, events).addAction(pause, "ResumeCount");
+  auto& keys = panel.add<FocusLayer>();
+  keys.initial = keys.back = &resume.object();
   Button& retry = labelled(e, card, "Retry", {-118, -300}, {224, kTouch}, "Retry", "retry", palette::kYellow,
                            palette::kPanel);
   clicks(retry, events).addAction(events, "ResumeGame");

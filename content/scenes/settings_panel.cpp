@@ -9,9 +9,11 @@
 #include "engine/device/device_services.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus_layer.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/menus/events.h"
+#include "game/menus/flash_switch.h"
 #include "game/menus/main_menu.h"
 #include "game/state/keys.h"
 
@@ -19,7 +21,7 @@ namespace kelvora::content {
 
 namespace {
 
-constexpr glm::vec2 kCardSize{624, 720};
+constexpr glm::vec2 kCardSize{624, 820};
 constexpr glm::vec2 kCardCentre{360, 660};
 
 struct SwitchRow {
@@ -79,6 +81,20 @@ void buildSwitchRows(Engine& e, Object& card, Events& events, float top, bool fa
       off->setActive(!lit);
     }
   }
+
+  const float y = -top - 100.0f * static_cast<float>(std::size(kRows));
+  Object& line = uiNode(e, &card, "ReduceFlashing", {0.5f, 1.0f}, {0, y}, {width - 2 * 40, kTouch});
+  Text& label = uiText(e, &line, "Label", {0, 0.5f}, {16 + 150, 0}, {300, 60}, "Reduce flashing", type::kBody,
+                       palette::kWhite);
+  label.align = TextAlign::Left;
+  Object* on = nullptr;
+  Object* off = nullptr;
+  toggleSwitch(e, &line, "Switch", {1, 0.5f}, {-64, 0}, &on, &off);
+  auto& flashing = line.add<FlashSwitch>();
+  flashing.on = on;
+  flashing.off = off;
+  clicks(*on->get<Button>(), events).addAction(flashing, "SetReduceFlashing", 0);
+  clicks(*off->get<Button>(), events).addAction(flashing, "SetReduceFlashing", 1);
 }
 
 Object& buildSettingsPanel(Engine& e, Object& canvas, Events& events, MainMenu& menu) {
@@ -89,16 +105,17 @@ Object& buildSettingsPanel(Engine& e, Object& canvas, Events& events, MainMenu& 
                              palette::kWhite);
   Object* panelObject = &panel;
   clicks(close, events).addListener([panelObject] { panelObject->setActive(false); });
+  panel.add<FocusLayer>().back = &close.object();
 
   buildSwitchRows(e, card, events, 170, false);
 
-  Button& privacy = textButton(e, &card, "PrivacyPolicy", {0.5f, 1.0f}, {0, -490}, {480, kTouch}, "Privacy Policy",
+  Button& privacy = textButton(e, &card, "PrivacyPolicy", {0.5f, 1.0f}, {0, -590}, {480, kTouch}, "Privacy Policy",
                                palette::kMuted, palette::kWhite);
   Engine* engine = &e;
   clicks(privacy, events).addListener([engine] {
     if (DeviceServices* device = engine->service<DeviceServices>()) device->openUrl(privacyPolicyUrl());
   });
-  Button& reset = textButton(e, &card, "ResetProgress", {0.5f, 1.0f}, {0, -610}, {480, kTouch}, "Reset Progress",
+  Button& reset = textButton(e, &card, "ResetProgress", {0.5f, 1.0f}, {0, -710}, {480, kTouch}, "Reset Progress",
                              palette::kMagenta, palette::kWhite);
 
   // Resetting asks first.
@@ -115,6 +132,8 @@ Object& buildSettingsPanel(Engine& e, Object& canvas, Events& events, MainMenu& 
   clicks(reset, events).addListener([confirmObject] { confirmObject->setActive(true); });
   clicks(cancel, events).addListener([confirmObject] { confirmObject->setActive(false); });
   clicks(yes, events).addAction(menu, "RemoveAllPrefs");
+  auto& asking = confirm.add<FocusLayer>();
+  asking.initial = asking.back = &cancel.object();  // the safe answer first
   confirm.setActive(false);
 
   events.settingpannel = &panel;

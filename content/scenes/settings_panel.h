@@ -15,7 +15,7 @@ namespace kelvora::content {
 // Three rows, label left and toggle right, from `top` (pixels below the top of `card`) down,
 // 100 px apart. Wires the faces of `events` and binds each face to its switch operation. With
 // `facesFromStore` the faces start as the store says (in the main menu the first frame of
-// Events sets them).
+// Events sets them). A fourth row below them, "Reduce flashing", is run by its FlashSwitch.
 void buildSwitchRows(Engine& e, Object& card, Events& events, float top, bool facesFromStore);
 
 // The main menu's settings panel over the whole screen, hidden until the gear opens it.

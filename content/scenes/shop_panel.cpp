@@ -10,6 +10,7 @@
 #include "engine/ui/active_links.h"
 #include "engine/ui/button.h"
 #include "engine/ui/camera_view.h"
+#include "engine/ui/focus_layer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -116,6 +117,7 @@ Object& buildShopPanel(Engine& e, Object& canvas, Events& events) {
                              palette::kTrack, palette::kWhite);
   Object* panelObject = &panel;
   clicks(close, events).addListener([panelObject] { panelObject->setActive(false); });
+  panel.add<FocusLayer>().back = &close.object();
 
   // The shop's components live on an object that stays active while the panel is closed, so the
   // shop is set up with the menu and a video's reward finds it.

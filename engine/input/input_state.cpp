@@ -13,7 +13,25 @@ constexpr std::array<std::pair<TouchPhase, const char*>, 5> kPhases{{
     {TouchPhase::Ended, "Ended"},
     {TouchPhase::Canceled, "Canceled"},
 }};
+
+constexpr std::array<const char*, kPadButtonCount> kPadNames = {
+    "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder", "rightshoulder",
+    "dpup", "dpdown", "dpleft", "dpright"};
 }  // namespace
+
+const char* padButtonName(PadButton button) {
+  const auto i = static_cast<size_t>(button);
+  return i < kPadNames.size() ? kPadNames[i] : "?";
+}
+
+bool parsePadButton(std::string_view name, PadButton& out) {
+  for (size_t i = 0; i < kPadNames.size(); ++i)
+    if (name == kPadNames[i]) {
+      out = static_cast<PadButton>(i);
+      return true;
+    }
+  return false;
+}
 
 const char* touchPhaseName(TouchPhase phase) {
   for (auto& [p, n] : kPhases)
@@ -40,6 +58,7 @@ void InputState::beginFrame() {
   wheel_ = glm::vec2(0.0f);
   keysDown_.clear();
   keysUp_.clear();
+  padDown_ = padUp_ = 0;
   pointerOverUi_ = false;
 }
 
@@ -65,5 +84,17 @@ void InputState::pressKey(std::string key) {
 void InputState::releaseKey(const std::string& key) {
   if (keysHeld_.erase(key) > 0) keysUp_.insert(key);
 }
+
+void InputState::pressPad(PadButton b) {
+  if (!(padHeld_ & bit(b))) padDown_ |= bit(b);
+  padHeld_ |= bit(b);
+}
+
+void InputState::releasePad(PadButton b) {
+  if (padHeld_ & bit(b)) padUp_ |= bit(b);
+  padHeld_ &= ~bit(b);
+}
+
+void InputState::setPadStick(glm::vec2 stick) { padStick_ = glm::clamp(stick, glm::vec2(-1.0f), glm::vec2(1.0f)); }
 
 }  // namespace kelvora

@@ -20,7 +20,7 @@ namespace {
 
 const std::set<std::string> kStepNames = {"frames", "seconds", "touch", "mouse", "tap", "key", "click",
                                           "call",   "ads",     "ad",    "pause", "focus", "dump", "wheel",
-                                          "clock"};
+                                          "clock",  "pad",     "stick"};
 
 std::string where(size_t index) { return "script step " + std::to_string(index + 1) + ": "; }
 
@@ -192,6 +192,17 @@ void DriverScript::validate(const nlohmann::json& script) {
     if (name == "wheel" && !(isPoint(v, {"dy", "dx"}) && v.contains("dy") && isNotches(v["dy"]) &&
                              (!v.contains("dx") || isNotches(v["dx"]))))
       fail("needs {\"x\": .., \"y\": .., \"dy\": notches} (and an optional \"dx\"), notches within 1000");
+    if (name == "pad") {
+      PadButton b;
+      const bool tap = v.is_string() && parsePadButton(v.get<std::string>(), b);
+      const bool hold = v.is_object() && v.size() == 2 && v.contains("button") && v["button"].is_string() &&
+                        parsePadButton(v["button"].get<std::string>(), b) && v.contains("down") && v["down"].is_boolean();
+      if (!tap && !hold)
+        fail("needs a button name (a, b, x, y, back, guide, start, leftstick, rightstick, leftshoulder, "
+             "rightshoulder, dpup, dpdown, dpleft, dpright) or {\"button\": .., \"down\": true|false}");
+    }
+    if (name == "stick" && !(isPoint(v) && std::abs(v["x"].get<double>()) <= 1 && std::abs(v["y"].get<double>()) <= 1))
+      fail("needs {\"x\": -1..1, \"y\": -1..1}");
     if (name == "ads" && !v.is_object()) fail("needs an object of settings");
     if (name == "clock") {
       const bool ok = v.is_object() && v.size() == 1 && v.contains("advance_hours") && v["advance_hours"].is_number() &&
@@ -242,6 +253,17 @@ void DriverScript::runFrame() {
     keysToRelease_.push_back(keysToPress_.front());
     keysToPress_.pop_front();
   }
+  for (PadButton b : padToRelease_) in.releasePad(b);
+  padToRelease_.clear();
+  while (!padChanges_.empty()) {
+    const PadChange c = padChanges_.front();
+    padChanges_.pop_front();
+    if (c.down) in.pressPad(c.button);
+    else in.releasePad(c.button);
+    if (c.tap) padToRelease_.push_back(c.button);
+  }
+  if (stick_) in.setPadStick(*stick_);
+  stick_.reset();
   if (!samples_.empty()) {
     Sample s = samples_.front();
     samples_.pop_front();
@@ -297,6 +319,19 @@ void DriverScript::runStep(const nlohmann::json& step) {
     runFrame();
   } else if (step.contains("key")) {
     keysToPress_.push_back(step["key"].get<std::string>());
+  } else if (step.contains("pad")) {
+    const auto& v = step["pad"];
+    PadChange c{};
+    if (v.is_string()) {
+      parsePadButton(v.get<std::string>(), c.button);
+      c.down = c.tap = true;
+    } else {
+      parsePadButton(v["button"].get<std::string>(), c.button);
+      c.down = v["down"].get<bool>();
+    }
+    padChanges_.push_back(c);
+  } else if (step.contains("stick")) {
+    stick_ = glm::vec2{step["stick"]["x"].get<float>(), step["stick"]["y"].get<float>()};
   } else if (step.contains("call")) {
     call(step["call"].get<std::string>(), step.contains("arg") ? step["arg"] : nlohmann::json());
   } else if (step.contains("pause")) {

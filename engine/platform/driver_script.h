@@ -7,6 +7,9 @@
 //       window reports it, the same first-touch sample) for the next frame
 //   {"tap": [x, y]}        press and release: runs two frames
 //   {"key": "space"}       pressed for the next frame, released in the one after
+//   {"pad": "a"}           a gamepad button, pressed for the next frame, released in the one after;
+//   {"pad": {"button": "dpleft", "down": true}}  held from the next frame until a step lets go
+//   {"stick": {"x": -1, "y": 0}}  the gamepad's left stick rests there from the next frame on
 //   {"click": "Object/Path"}  {"call": "Class.Operation", "arg": 3}
 //   {"ads": {...}}  {"ad": "complete"|"skip"|"fail"}
 //   {"pause": true|false}  {"focus": true|false}  {"dump": "label"}
@@ -23,6 +26,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -99,6 +103,14 @@ class DriverScript {
   std::deque<Sample> samples_;
   std::deque<std::string> keysToPress_;
   std::vector<std::string> keysToRelease_;
+  struct PadChange {
+    PadButton button;
+    bool down;
+    bool tap;  // released again in the frame after
+  };
+  std::deque<PadChange> padChanges_;
+  std::vector<PadButton> padToRelease_;
+  std::optional<glm::vec2> stick_;  // for the next frame
 };
 
 }  // namespace kelvora

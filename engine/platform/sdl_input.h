@@ -11,9 +11,16 @@
 // touch. Positions are converted to pixels with y up in the 720x1280 reference layout.
 // Keys are SDL's key names in lower case ("space", "left", "a", "escape").
 //
+// Gamepads (after startPads): SDL's game controller API, so any pad SDL knows reads with the
+// same layout. A pad plugged in is opened when SDL reports it (those already plugged in are
+// reported at start) and closed when it is pulled out, its held buttons released. Every pad
+// counts as one (input_state.h); the left stick has a dead zone of kStickDeadZone of its
+// travel, the rest rescaled to 0..1. Focus loss releases the pads' buttons and centres the stick.
+//
 // Use: for each frame, beginFrame(); handle() each event; endFrame(input).
 #include <deque>
 #include <string>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <glm/glm.hpp>
@@ -25,6 +32,19 @@ namespace kelvora {
 
 class SdlInput {
  public:
+  static constexpr float kStickDeadZone = 0.25f;  // fraction of the stick's travel
+
+  SdlInput() = default;
+  // Closes the pads it opened.
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  // Starts SDL's game controller subsystem. False, with SDL's reason in `why`, when it does
+  // not start: the game then plays without pads.
+  bool startPads(std::string& why);
+  int padCount() const { return static_cast<int>(pads_.size()); }
+
   // The window's size in screen points (the unit of mouse events).
   void setWindowSize(int width, int height);
   const ReferenceViewport& viewport() const { return viewport_; }
@@ -46,6 +66,18 @@ class SdlInput {
   void touchBegan(Source source, glm::vec2 p);
   void touchMoved(glm::vec2 p);
   void touchEnded(glm::vec2 p, TouchPhase phase);
+  struct Pad {
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID id = -1;
+    unsigned held = 0;         // bits by PadButton
+    glm::vec2 stick{0.0f};     // raw, -1..1, y up
+  };
+  Pad* pad(SDL_JoystickID id);
+  void padAdded(int deviceIndex);
+  void padRemoved(SDL_JoystickID id, InputState& input);
+  void padButton(SDL_JoystickID id, int button, bool down, InputState& input);
+  bool anyPadHolds(unsigned bit) const;
+  glm::vec2 stick() const;
 
   ReferenceViewport viewport_ = ReferenceViewport::fit(450, 800);
   glm::ivec2 windowSize_{450, 800};
@@ -66,6 +98,10 @@ class SdlInput {
   glm::vec2 mousePos_{0.0f};
   bool mouseHeld_ = false;   // as reported to the game
   bool mouseIsDown_ = false; // as SDL last said
+
+  std::vector<Pad> pads_;
+  bool padsStarted_ = false;
+  bool releasePads_ = false;  // focus was lost: let go of every pad button at the frame's end
 };
 
 }  // namespace kelvora

@@ -1,6 +1,7 @@
 #include "engine/platform/windowed_backend.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/render/renderer.h"
 
 namespace kelvora {
@@ -29,6 +30,7 @@ std::unique_ptr<WindowedBackend> WindowedBackend::open(Engine& engine, const Win
     return nullptr;
   }
   b->resized();
+  if (std::string padWhy; !b->input_.startPads(padWhy)) Log::info("no gamepads: " + padWhy);
   return b;
 }
 

@@ -7,6 +7,7 @@
 //
 // Closing the window ends run(); so does Engine::requestQuit. Focus loss and minimising reach
 // the game through Engine::setAppFocused / setAppPaused, and a press in progress is cancelled.
+// Gamepads are read through SdlInput (plugged in and out while the game runs).
 #include <functional>
 #include <memory>
 #include <string>

@@ -162,7 +162,9 @@ void UiRenderer::setClip(const Rect& reference) {
 void UiRenderer::drawImage(const Image& image, const UiElement& e, Color tint) {
   QuadLook look;
   look.color = faded(times(image.color, tint), e.alpha);
-  if (look.color.a <= 0.0f || image.fillAmount() <= 0.0f) return;
+  // A clear shape still draws its outline (a ring round something else).
+  const bool outlined = image.outlineWidth > 0.0f && image.outlineColor.a * e.alpha > 0.0f;
+  if ((look.color.a <= 0.0f && !outlined) || image.fillAmount() <= 0.0f) return;
   const float lengthScale = e.transform.lengthScale() * viewport_.scale;
   look.kind = static_cast<float>(spriteIndex(image.sprite));
   look.family = static_cast<int>(shaders::uiShaderFamily(look.kind, false));

@@ -1,10 +1,11 @@
 #include "game/effects/change_color.h"
 
 #include "engine/core/engine.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/render/material.h"
 #include "game/player/player_controller.h"
 #include "game/run/tile_manager.h"
-#include "game/state/scene_calls.h"
+#include "game/state/keys.h"
 
 namespace kelvora {
 
@@ -14,22 +15,30 @@ constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kCyan{0, 1, 1, 1};
 constexpr Color kYellow{1, 0.92156863f, 0.015686275f, 1};
+constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
+constexpr float kSoftFlash = 0.5f;  // how far a softened flash goes from its resting colour
 
-void paint(const std::shared_ptr<Material>& m, Color c) {
-  if (m) m->color = c;
-}
-void glow(const std::shared_ptr<Material>& m, Color c) {
-  if (m) m->emission = c;
+Color mix(Color from, Color to, float t) {
+  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+          from.a + (to.a - from.a) * t};
 }
 }  // namespace
+
+Color ChangeColor::flash(Color strike, Color rest) const {
+  return lights_.limiting() ? mix(rest, strike, kSoftFlash) : strike;
+}
+
+void ChangeColor::onLateFrame() { lights_.flush(engine().time().realTime()); }
 
 void ChangeColor::bindOperations(Bindings<ChangeColor>& b) { b.op("changethebool", &ChangeColor::changethebool); }
 
 void ChangeColor::onFirstFrame() {
+  if (const PrefsStore* prefs = engine().service<PrefsStore>())
+    setReduceFlashing(prefs->getInt(keys::ReduceFlashing) == 1);
   forexplosion = lvl7color;
   const std::string& scene = engine().scenes().activeName();
   if (scene == "Level 1") {
-    for (Object* light : TopLights) setShown(light, false);
+    for (Object* light : TopLights) show(light, false);
     glow(RotatingMaterial, color_3);
     paint(HurdleMaterial, kRed);
     paint(slicedCubeColor, color_3);
@@ -45,7 +54,7 @@ void ChangeColor::onFirstFrame() {
 
 void ChangeColor::onFrame() {
   const bool hit = PlayerController::onHit;
-  setShown(part, hit);
+  show(part, hit);
   const std::string& scene = engine().scenes().activeName();
   if (scene == "Level 1") {
     if (TileManager::firstColorChange) {
@@ -66,10 +75,9 @@ void ChangeColor::onFrame() {
       if (!OnTimeOnly) {
         OnTimeOnly = true;
         if (!TopLights.empty())
-          setShown(TopLights[static_cast<size_t>(engine().random().range(0, static_cast<int>(TopLights.size())))],
-                   true);
+          show(TopLights[static_cast<size_t>(engine().random().range(0, static_cast<int>(TopLights.size())))], true);
       }
-      paint(Level_1SideBar, kYellow);
+      paint(Level_1SideBar, flash(kYellow, kGreen));
       startSequence(ColorChange(), "ColorChange");
     } else {
       paint(Level_1SideBar, kGreen);
@@ -85,12 +93,12 @@ void ChangeColor::onFrame() {
     Random& r = engine().random();
     const float red = r.value(), green = r.value(), blue = r.value();
     borderlinelvl4 = {red, green, blue, 1};
-    paint(Borderlvl4, borderlinelvl4);
+    paint(Borderlvl4, flash(borderlinelvl4, kGrey));
     if (PlayerController::onHit) {
-      setShown(lvl4_left, true);
+      show(lvl4_left, true);
       strikeLampLook(0.3);
     } else {
-      setShown(lvl4_left, false);
+      show(lvl4_left, false);
       restingLampLook();
     }
   }
@@ -98,21 +106,21 @@ void ChangeColor::onFrame() {
 }
 
 void ChangeColor::strikeLampLook(double delay) {
-  paint(SideLamps, kWhite);
-  paint(BackgroundLights, kYellow);
-  setShown(sideLights, true);
+  paint(SideLamps, flash(kWhite, purple));
+  paint(BackgroundLights, flash(kYellow, kCyan));
+  show(sideLights, true);
   callLater("changethebool", delay);
 }
 
 void ChangeColor::restingLampLook() {
   paint(SideLamps, purple);
   paint(BackgroundLights, kCyan);
-  setShown(sideLights, false);
+  show(sideLights, false);
 }
 
 Sequence ChangeColor::ColorChange() {
   co_await waitSeconds(0.2);
-  for (Object* light : TopLights) setShown(light, false);
+  for (Object* light : TopLights) show(light, false);
   PlayerController::onHit = false;
   OnTimeOnly = false;
 }

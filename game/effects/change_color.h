@@ -5,12 +5,21 @@
 // shared materials, so every object using one changes at once. What it does depends on the
 // active scene's name; other scenes get only the copy of the Level 7 colour and the strike
 // marker.
+//
+// Every colour and light it sets goes through a LightLimiter. With "reduce flashing" off (the
+// default) that passes each write straight on, so the theme is exactly as above. On (the
+// stored ReduceFlashing, read on the first frame, or setReduceFlashing), the theme's materials
+// and lights change on at most three frames a second, and its flashes are softened: a strike's
+// lamp and side-bar colours lie halfway between the resting colour and the flash, and the
+// "Level 4" border's random colours halfway towards grey. What it decides (strikes, timings,
+// random draws) is the same either way.
 #include <memory>
 #include <vector>
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/operations.h"
+#include "game/effects/light_limiter.h"
 
 namespace kelvora {
 
@@ -44,7 +53,12 @@ class ChangeColor : public Component {
   int runOrder() const override { return -1; }
   void onFirstFrame() override;
   void onFrame() override;
+  // Lands the frame's changes that the limiter let through (after the timed sequences' writes).
+  void onLateFrame() override;
   void changethebool();
+
+  void setReduceFlashing(bool on) { lights_.setLimiting(on); }
+  bool reduceFlashing() const { return lights_.limiting(); }
 
   static void bindOperations(Bindings<ChangeColor>& b);
 
@@ -52,8 +66,14 @@ class ChangeColor : public Component {
   void strikeLampLook(double delay);
   void restingLampLook();
   Sequence ColorChange();
+  void paint(const std::shared_ptr<Material>& m, Color c) { lights_.paint(m.get(), c); }
+  void glow(const std::shared_ptr<Material>& m, Color c) { lights_.glow(m.get(), c); }
+  void show(Object* o, bool shown) { lights_.show(o, shown); }
+  // `strike` as it flashes: softened towards `rest` while flashing is reduced.
+  Color flash(Color strike, Color rest) const;
 
   Color borderlinelvl4{0, 0, 0, 1};
+  LightLimiter lights_;
 };
 
 }  // namespace kelvora

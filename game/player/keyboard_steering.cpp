@@ -1,5 +1,7 @@
 #include "game/player/keyboard_steering.h"
 
+#include "engine/ui/ui_focus_system.h"
+
 namespace kelvora {
 
 void KeyboardSteering::afterInput(Engine& engine) {
@@ -7,36 +9,17 @@ void KeyboardSteering::afterInput(Engine& engine) {
   const bool left = in.keyHeld("left") || in.keyHeld("a");
   const bool right = in.keyHeld("right") || in.keyHeld("d");
   const int direction = (right ? 1 : 0) - (left ? 1 : 0);
-  const bool realPointer = in.touchCount() > 0 || in.mouseHeld() || in.mouseWentUp();
-
-  if (realPointer) {
-    finger_ = Finger::Up;  // a real finger or the mouse takes over
+  const bool tap = in.keyWentDown("space");
+  if (in.touchCount() > 0 || in.mouseHeld() || in.mouseWentUp()) {
+    finger_.reset();  // a real finger or the mouse takes over
     return;
   }
-  if (finger_ == Finger::Tapped) {
-    in.feedFirstTouch(position_, TouchPhase::Ended);
-    finger_ = Finger::Up;
+  if (direction == 0 && !tap && !finger_.down()) return;
+  if (UiFocusSystem* focus = engine.service<UiFocusSystem>(); focus && focus->navigating()) {
+    finger_.lift(in);
     return;
   }
-  if (finger_ == Finger::Up) {
-    if (direction != 0) {
-      position_ = kHome;
-      in.feedFirstTouch(position_, TouchPhase::Began);
-      finger_ = Finger::Down;
-    } else if (in.keyWentDown("space")) {
-      in.feedFirstTouch(position_, TouchPhase::Began);
-      finger_ = Finger::Tapped;
-    }
-    return;
-  }
-  // Down: move while a direction is held, lift when none is.
-  if (direction == 0) {
-    in.feedFirstTouch(position_, TouchPhase::Ended);
-    finger_ = Finger::Up;
-    return;
-  }
-  position_.x += direction * kPixelsPerFrame;
-  in.feedFirstTouch(position_, TouchPhase::Moved);
+  finger_.step(in, static_cast<float>(direction) * kPixelsPerFrame, tap);
 }
 
 }  // namespace kelvora

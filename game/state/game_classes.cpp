@@ -21,6 +21,7 @@
 #include "game/menus/common.h"
 #include "game/menus/events.h"
 #include "game/menus/favourite.h"
+#include "game/menus/flash_switch.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/musicselection.h"
 #include "game/menus/notification_handler.h"
@@ -64,7 +65,7 @@ void registerGameClasses() {
   registerAll<AudioManager, soundcontroller>();
   registerAll<BlendShapeMesh, BlinkController, ChangeColor, CurvedWorld, Test, FairyMeteorAddForceDemo, HairController,
               MoveParticle, RestartKinemo, RotateParticle, rotate, CompleteLightRotate>();
-  registerAll<Common, Events, Favourite, MainMenu, musicselection, NotificationHandler, PauseMenu, PrefsDelete, Splash,
+  registerAll<Common, Events, Favourite, FlashSwitch, MainMenu, musicselection, NotificationHandler, PauseMenu, PrefsDelete, Splash,
               TipLine, Toast>();
   registerAll<Explosion, CameraController, FollowPlayer, ModelSelection, PlayerController, PlayerMovement, SelectPlayer,
               Shop, SwipeManager>();

@@ -25,6 +25,7 @@ inline constexpr std::string_view SoundBool = "SoundBool";             // button
 inline constexpr std::string_view soundmute12345 = "soundmute12345";   // 1 once the sound switch was touched
 inline constexpr std::string_view fav = "fav";                         // + n: n while a favourite
 inline constexpr std::string_view timeSet = "timeSet";                 // text: start of the gift period
+inline constexpr std::string_view ReduceFlashing = "ReduceFlashing";   // reduce flashing: 1 on, 0 (or missing) off
 inline constexpr std::string_view OwnSongHighScore = "OwnSongHighScore:";  // + a song file's hash: its best score
 
 // A prefix+index key: indexed(LevelUnlocked, 3) is "LevelUnlocked3".

@@ -149,8 +149,11 @@ TEST_F(Favourites, CategoryViewsTable) {
     EXPECT_EQ(panelHeight(), c.height);
     EXPECT_FALSE(fav->favIsOn);
     EXPECT_FLOAT_EQ(fav->scroller->verticalPosition(), 1.0f);
-    for (size_t m = 0; m < fav->Line__.size(); ++m)
-      if (!(c.marker == 2 && m == 1)) EXPECT_EQ(fav->Line__[m]->activeSelf(), static_cast<int>(m) == c.marker) << m;
+    for (size_t m = 0; m < fav->Line__.size(); ++m) {
+      if (!(c.marker == 2 && m == 1)) {
+        EXPECT_EQ(fav->Line__[m]->activeSelf(), static_cast<int>(m) == c.marker) << m;
+      }
+    }
     for (Object* entry : fav->Levels__________1)
       EXPECT_EQ(entry->activeSelf(), *c.tag == 0 || entry->tag() == c.tag) << entry->name();
   }

@@ -1,5 +1,5 @@
 // The first touch has one way in for every producer: the window, the driver's script, the UI
-// pointer's queued clicks, the keyboard and autoplay. A finger path made by one of them, fed to
+// pointer's queued clicks, the keyboard, the gamepad and autoplay. A finger path made by one of them, fed to
 // the others, comes out as the same samples (position, delta, phase) frame by frame; and when
 // several feed in one frame, the first in the documented order wins whatever order they were
 // installed in.
@@ -16,6 +16,7 @@
 #include "engine/ui/ui_pointer_system.h"
 #include "game/player/autoplay.h"
 #include "game/player/keyboard_steering.h"
+#include "game/player/pad_steering.h"
 #include "level_fixture.h"
 
 namespace kelvora::testing {
@@ -130,6 +131,59 @@ Path fromKeyboard() {
   return out;
 }
 
+// A gamepad frame by frame: the buttons held and the stick's sideways push.
+struct PadFrame {
+  std::vector<PadButton> held;
+  float stickX = 0;
+};
+
+Path fromPad(const std::vector<PadFrame>& frames) {
+  Engine engine;
+  PadSteering pad;
+  engine.addSystem(&pad);
+  Path out;
+  for (const PadFrame& f : frames) {
+    InputState& in = engine.input();
+    in.beginFrame();
+    for (PadButton b : {PadButton::DpadLeft, PadButton::DpadRight, PadButton::A}) {
+      if (std::find(f.held.begin(), f.held.end(), b) != f.held.end()) in.pressPad(b);
+      else in.releasePad(b);
+    }
+    in.setPadStick({f.stickX, 0});
+    engine.runFrame(1.0 / 60);
+    out.push_back(firstTouch(in));
+  }
+  return out;
+}
+
+// The same frames as the driver's "pad" and "stick" steps.
+Path fromPadThroughDriver(const std::vector<PadFrame>& frames) {
+  Engine engine;
+  PadSteering pad;
+  engine.addSystem(&pad);
+  Path out;
+  std::ostringstream dumps;
+  DriverScript driver(engine, dumps, [&] {
+    engine.runFrame(DriverScript::kFrameSeconds);
+    out.push_back(firstTouch(engine.input()));
+  });
+  nlohmann::json script = nlohmann::json::array();
+  std::vector<PadButton> held;
+  for (const PadFrame& f : frames) {
+    for (PadButton b : {PadButton::DpadLeft, PadButton::DpadRight, PadButton::A}) {
+      const bool want = std::find(f.held.begin(), f.held.end(), b) != f.held.end();
+      const bool was = std::find(held.begin(), held.end(), b) != held.end();
+      if (want != was) script.push_back({{"pad", {{"button", padButtonName(b)}, {"down", want}}}});
+    }
+    held = f.held;
+    script.push_back({{"stick", {{"x", f.stickX}, {"y", 0}}}});
+    script.push_back({{"frames", 1}});
+  }
+  DriverScript::validate(script);
+  driver.run(script);
+  return out;
+}
+
 void expectSamePath(const Path& expected, const Path& actual, float tolerance) {
   ASSERT_EQ(actual.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -171,6 +225,37 @@ TEST(FirstTouch, TheKeyboardsPathComesOutTheSameFromEveryProducer) {
                   std::nullopt},
                  keys, 0);
   expectEveryProducerFeedsTheSame(keys);
+}
+
+// The d-pad drags as the arrows do, the stick pushed all the way as well, A taps as space does;
+// the driver's pad steps make the same frames; a stick pushed halfway drags at half the speed.
+TEST(FirstTouch, TheGamepadPlaysTheKeyboardsFinger) {
+  const Path keys = fromKeyboard();
+  using P = PadButton;
+  const std::vector<PadFrame> dpad = {{{P::DpadRight}}, {{P::DpadRight}}, {{P::DpadLeft}}, {{P::DpadLeft}}, {}, {},
+                                      {{P::A}}, {}, {}};
+  const std::vector<PadFrame> stick = {{{}, 1}, {{}, 1}, {{}, -1}, {{}, -1}, {}, {}, {{P::A}}, {}, {}};
+  for (const auto& [name, path] : {std::pair{"d-pad", fromPad(dpad)}, std::pair{"stick", fromPad(stick)},
+                                   std::pair{"driver", fromPadThroughDriver(dpad)},
+                                   std::pair{"driver stick", fromPadThroughDriver(stick)}}) {
+    SCOPED_TRACE(name);
+    expectSamePath(keys, path, 0);
+  }
+
+  const glm::vec2 home = PretendFinger::kHome;
+  const float half = PadSteering::kPixelsPerFrame / 2;
+  expectSamePath({at(TouchPhase::Began, home.x, home.y), at(TouchPhase::Moved, home.x - half, home.y, -half, 0),
+                  at(TouchPhase::Ended, home.x - half, home.y)},
+                 fromPad({{{}, -0.5f}, {{}, -0.5f}, {}}), 1e-5f);
+}
+
+TEST(FirstTouch, MalformedPadStepsAreScriptErrors) {
+  for (const char* bad : {R"([{"pad": "z"}])", R"([{"pad": {"button": "a"}}])", R"([{"pad": {"button": "a", "down": 1}}])",
+                          R"([{"stick": {"x": 2, "y": 0}}])", R"([{"stick": [0, 1]}])"}) {
+    EXPECT_THROW(DriverScript::validate(nlohmann::json::parse(bad)), ScriptError) << bad;
+  }
+  EXPECT_NO_THROW(DriverScript::validate(nlohmann::json::parse(
+      R"([{"pad": "start"}, {"pad": {"button": "dpleft", "down": true}}, {"stick": {"x": -0.5, "y": 1}}])")));
 }
 
 class FirstTouchInALevel : public LevelFixture {};

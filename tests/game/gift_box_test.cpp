@@ -123,7 +123,7 @@ TEST_F(GiftBox, TheBurstFliesTenDiamondsToTheCounter) {
 
 TEST_F(GiftBox, AStartThatCannotBeTrustedStartsANewPeriod) {
   const LocalTime future = kStart + 5 * 3600 * kMicrosPerSecond;
-  for (const std::string bad : {std::string("not a time"), std::string("12abc"), std::string(""),
+  for (const std::string& bad : {std::string("not a time"), std::string("12abc"), std::string(""),
                                 WallClock::encode(future)}) {
     SCOPED_TRACE(bad);
     prefs.deleteAll();

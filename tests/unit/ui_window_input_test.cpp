@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/platform/sdl_input.h"
@@ -142,6 +143,86 @@ TEST_F(WindowInput, KeysByLowerCaseNameWithoutRepeats) {
   EXPECT_TRUE(in.keyWentUp("space"));
   EXPECT_FALSE(in.keyHeld("space"));
   EXPECT_TRUE(in.keyWentDown("escape"));
+}
+
+// Gamepads come and go while the game runs: SDL's own virtual pad, plugged in and pulled out,
+// reaches the input state through the same events a real one sends.
+class WindowPads : public WindowInput {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!sdl.startPads(why)) GTEST_SKIP() << "no game controller subsystem: " << why;
+  }
+  // One frame of whatever SDL has queued.
+  void poll() {
+    SDL_GameControllerUpdate();
+    sdl.beginFrame(in);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) sdl.handle(e, in);
+    sdl.endFrame(in);
+  }
+  int plugIn() {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index >= 0) stick_ = SDL_JoystickOpen(index);
+    return index;
+  }
+  void TearDown() override {
+    if (stick_) SDL_JoystickClose(stick_);
+  }
+  SDL_Joystick* stick_ = nullptr;
+};
+
+TEST_F(WindowPads, APadPluggedInPlaysAndPulledOutLetsGo) {
+  const int index = plugIn();
+  if (index < 0) GTEST_SKIP() << "no virtual pad: " << SDL_GetError();
+  poll();
+  ASSERT_EQ(sdl.padCount(), 1);
+  EXPECT_EQ(in.padCount(), 1);
+
+  SDL_JoystickSetVirtualButton(stick_, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualButton(stick_, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+  SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_LEFTY, 32767);  // pushed down: y up is negative
+  poll();
+  EXPECT_TRUE(in.padWentDown(PadButton::A));
+  EXPECT_TRUE(in.padHeld(PadButton::DpadLeft));
+  EXPECT_NEAR(in.padStick().x, 0.707f, 0.01f);
+  EXPECT_NEAR(in.padStick().y, -0.707f, 0.01f);
+  poll();
+  EXPECT_FALSE(in.padWentDown(PadButton::A));
+  EXPECT_TRUE(in.padHeld(PadButton::A));
+
+  // Inside the dead zone the stick reads nothing; past it the rest of the travel is 0..1.
+  SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_LEFTX, 32767 / 5);
+  SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_LEFTY, 0);
+  poll();
+  EXPECT_EQ(in.padStick(), glm::vec2(0.0f));
+  SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_LEFTX, -32767 / 2);
+  poll();
+  EXPECT_NEAR(in.padStick().x, -(0.5f - SdlInput::kStickDeadZone) / (1 - SdlInput::kStickDeadZone), 0.01f);
+
+  SDL_JoystickClose(stick_);
+  stick_ = nullptr;
+  SDL_JoystickDetachVirtual(index);
+  poll();
+  EXPECT_EQ(sdl.padCount(), 0);
+  EXPECT_TRUE(in.padWentUp(PadButton::A));
+  EXPECT_FALSE(in.padHeld(PadButton::DpadLeft));
+  EXPECT_EQ(in.padStick(), glm::vec2(0.0f));
+
+  // Plugged in again, it plays again.
+  ASSERT_GE(plugIn(), 0);
+  poll();
+  EXPECT_EQ(sdl.padCount(), 1);
+  SDL_JoystickSetVirtualButton(stick_, SDL_CONTROLLER_BUTTON_START, 1);
+  poll();
+  EXPECT_TRUE(in.padWentDown(PadButton::Start));
+  // Focus lost: the pad lets go of everything.
+  sdl.cancelPress();
+  sdl.beginFrame(in);
+  sdl.endFrame(in);
+  EXPECT_TRUE(in.padWentUp(PadButton::Start));
 }
 
 }  // namespace
