@@ -1,9 +1,12 @@
 #include "content/characters/character_builder.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "content/characters/runner_controller.h"
 #include "engine/anim/animator.h"
@@ -74,12 +77,27 @@ const std::array<Look, 6>& looks() {
   return table;
 }
 
-// One shared material per character and role, so every copy of a character shares them.
+// One shared material per character and role, so every copy of a character shares them. A
+// strong rim light outlines the runner against any level's sky; no face-edge lines on a body.
 std::shared_ptr<Material> material(const Look& look, const char* role, Color color, Color emission = {0, 0, 0, 1}) {
   static std::map<std::string, std::shared_ptr<Material>> cache;
   const std::string key = std::string(look.name) + "/" + role;
   auto& slot = cache[key];
-  if (!slot) slot = std::make_shared<Material>(key, color, emission);
+  if (!slot) {
+    slot = std::make_shared<Material>(key, color, emission);
+    slot->setFloat("_Rim", 0.75f);
+    slot->setFloat("_EdgeGlow", 0.0f);
+    slot->setFloat("_Shininess", 0.35f);
+  }
+  return slot;
+}
+
+// A box with softened edges, `size` in the bone's units (radius as a share of the thinnest side).
+std::shared_ptr<const Mesh> roundedBox(glm::vec3 size, float roundness = 0.35f) {
+  static std::map<std::tuple<int, int, int, int>, std::shared_ptr<const Mesh>> cache;
+  auto mm = [](float v) { return static_cast<int>(std::lround(v * 1000)); };
+  auto& slot = cache[{mm(size.x), mm(size.y), mm(size.z), mm(roundness)}];
+  if (!slot) slot = Mesh::makeRoundedBox({glm::vec3(0.0f), size}, roundness * std::min({size.x, size.y, size.z}), 2);
   return slot;
 }
 
@@ -93,6 +111,12 @@ Object& piece(Engine& e, Object& bone, const char* name, std::shared_ptr<const M
   o.setLocalEulerDegrees(eulerDegrees);
   o.add<MeshRenderer>(std::move(mesh), std::move(mat));
   return o;
+}
+
+// A rounded block under a bone: its mesh has the size built in, so the object keeps scale 1.
+Object& block(Engine& e, Object& bone, const char* name, std::shared_ptr<Material> mat, glm::vec3 at, glm::vec3 size,
+              glm::vec3 eulerDegrees = {0, 0, 0}, float roundness = 0.35f) {
+  return piece(e, bone, name, roundedBox(size, roundness), std::move(mat), at, glm::vec3(1.0f), eulerDegrees);
 }
 
 // A limb hanging from its joint along -y.
@@ -112,37 +136,37 @@ void dress(Engine& e, const HumanoidSkeleton& s, const Look& look) {
   const float t = p.limbThickness;
   const float chest = 2 * p.shoulderHalfWidth + t * 0.4f;
 
-  piece(e, s.bone(Hips), "Pelvis", Mesh::cube(), bottom, {0, 0.02f, 0}, {2 * p.hipHalfWidth + t, 0.18f, look.torsoDepth * 0.9f});
+  block(e, s.bone(Hips), "Pelvis", bottom, {0, 0.02f, 0}, {2 * p.hipHalfWidth + t, 0.18f, look.torsoDepth * 0.9f});
   // A chest over a narrower middle, so the body tapers to the waist.
-  piece(e, s.bone(Spine), "Chest", Mesh::cube(), top, {0, p.torso * 0.68f, 0}, {chest, p.torso * 0.64f, look.torsoDepth});
-  piece(e, s.bone(Spine), "Middle", Mesh::cube(), top, {0, p.torso * 0.2f, 0},
-        {chest * 0.78f, p.torso * 0.42f, look.torsoDepth * 0.88f});
-  piece(e, s.bone(Spine), "Belt", Mesh::cube(), accent, {0, 0.02f, 0}, {chest * 0.8f, 0.05f, look.torsoDepth * 0.95f});
+  block(e, s.bone(Spine), "Chest", top, {0, p.torso * 0.68f, 0}, {chest, p.torso * 0.64f, look.torsoDepth}, {0, 0, 0}, 0.45f);
+  block(e, s.bone(Spine), "Middle", top, {0, p.torso * 0.2f, 0}, {chest * 0.78f, p.torso * 0.42f, look.torsoDepth * 0.88f},
+        {0, 0, 0}, 0.45f);
+  block(e, s.bone(Spine), "Belt", accent, {0, 0.02f, 0}, {chest * 0.8f, 0.05f, look.torsoDepth * 0.95f}, {0, 0, 0}, 0.45f);
 
   Object& head = s.bone(Head);
   const float h = p.headSize;
   piece(e, head, "Neck", Mesh::cylinder(), skin, {0, 0.04f, 0}, {t * 0.8f, 0.05f, t * 0.8f});
   piece(e, head, "Face", Mesh::sphere(), skin, {0, 0.08f + h / 2, 0}, {h, h * 1.1f, h});
   for (float side : {-1.0f, 1.0f})
-    piece(e, head, side < 0 ? "LeftEye" : "RightEye", Mesh::cube(), eyes, {side * h * 0.2f, 0.1f + h * 0.55f, h * 0.46f},
+    piece(e, head, side < 0 ? "LeftEye" : "RightEye", Mesh::sphere(), eyes, {side * h * 0.2f, 0.1f + h * 0.55f, h * 0.46f},
           {h * 0.12f, h * 0.14f, h * 0.06f});
   const float crownY = 0.08f + h;
   if (look.accessories & (ShortHair | LongHair))
     piece(e, head, "Hair", Mesh::sphere(), hair, {0, 0.1f + h * 0.62f, -h * 0.06f}, {h * 1.08f, h * 0.8f, h * 1.08f});
   if (look.accessories & LongHair)
-    piece(e, head, "LongHair", Mesh::cube(), hair, {0, 0.08f + h * 0.25f, -h * 0.38f}, {h * 1.05f, h * 0.9f, h * 0.3f});
+    block(e, head, "LongHair", hair, {0, 0.08f + h * 0.25f, -h * 0.38f}, {h * 1.05f, h * 0.9f, h * 0.3f}, {0, 0, 0}, 0.45f);
   if (look.accessories & Ponytail)
     piece(e, head, "Ponytail", Mesh::capsule(), hair, {0, 0.08f + h * 0.3f, -h * 0.62f}, {h * 0.28f, h * 0.55f, h * 0.28f},
           {-25, 0, 0});
   if (look.accessories & Cap) {
     piece(e, head, "Cap", Mesh::cylinder(), accent, {0, crownY - h * 0.12f, 0}, {h * 1.08f, h * 0.14f, h * 1.08f});
-    piece(e, head, "CapBrim", Mesh::cube(), accent, {0, crownY - h * 0.22f, h * 0.55f}, {h * 0.9f, h * 0.05f, h * 0.5f});
+    block(e, head, "CapBrim", accent, {0, crownY - h * 0.22f, h * 0.55f}, {h * 0.9f, h * 0.05f, h * 0.5f}, {0, 0, 0}, 0.45f);
   }
   if (look.accessories & Visor)
-    piece(e, head, "Visor", Mesh::cube(), material(look, "Visor", look.accent, look.accent),
-          {0, 0.1f + h * 0.55f, h * 0.5f}, {h * 1.05f, h * 0.22f, h * 0.08f});
+    block(e, head, "Visor", material(look, "Visor", look.accent, look.accent), {0, 0.1f + h * 0.55f, h * 0.5f},
+          {h * 1.05f, h * 0.22f, h * 0.08f}, {0, 0, 0}, 0.45f);
   if (look.accessories & Headphones) {
-    piece(e, head, "HeadphoneBand", Mesh::cube(), accent, {0, crownY + 0.01f, 0}, {h * 1.2f, h * 0.08f, h * 0.16f});
+    block(e, head, "HeadphoneBand", accent, {0, crownY + 0.01f, 0}, {h * 1.2f, h * 0.08f, h * 0.16f}, {0, 0, 0}, 0.45f);
     for (float side : {-1.0f, 1.0f})
       piece(e, head, side < 0 ? "LeftEarCup" : "RightEarCup", Mesh::cylinder(), accent, {side * h * 0.58f, 0.08f + h * 0.5f, 0},
             {h * 0.36f, h * 0.08f, h * 0.36f}, {0, 0, 90});
@@ -158,8 +182,8 @@ void dress(Engine& e, const HumanoidSkeleton& s, const Look& look) {
     }
   }
   if (look.accessories & Cape)
-    piece(e, s.bone(Spine), "Cape", Mesh::cube(), accent, {0, p.torso * 0.35f, -look.torsoDepth * 0.6f},
-          {chest * 1.05f, p.torso * 1.35f, 0.03f}, {8, 0, 0});
+    block(e, s.bone(Spine), "Cape", accent, {0, p.torso * 0.35f, -look.torsoDepth * 0.6f},
+          {chest * 1.05f, p.torso * 1.35f, 0.03f}, {8, 0, 0}, 0.45f);
 
   for (int side = 0; side < 2; ++side) {
     const bool left = side == 0;
@@ -172,7 +196,7 @@ void dress(Engine& e, const HumanoidSkeleton& s, const Look& look) {
     piece(e, lowerArm, "Hand", Mesh::sphere(), skin, {0, -p.lowerArm, 0}, glm::vec3(t * 1.1f));
     limb(e, upperLeg, "Thigh", bottom, p.upperLeg, t * 1.25f);
     limb(e, lowerLeg, "Shin", bottom, p.lowerLeg, t * 1.05f);
-    piece(e, lowerLeg, "Shoe", Mesh::cube(), shoes, {0, -p.lowerLeg + 0.02f, 0.05f}, {t * 1.2f, 0.08f, 0.26f});
+    block(e, lowerLeg, "Shoe", shoes, {0, -p.lowerLeg + 0.02f, 0.05f}, {t * 1.2f, 0.08f, 0.26f}, {0, 0, 0}, 0.45f);
   }
 }
 

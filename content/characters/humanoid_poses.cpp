@@ -217,22 +217,38 @@ void punch(PoseWriter& p) {
   p.turn(Head, {0, 15 * e, 0});
 }
 
-void fallForward(PoseWriter& p) {
-  const float t = static_cast<float>(p.time()), f = smooth(0.0f, 0.6f, t);
-  const float bump = smooth(0.55f, 0.65f, t) * (1 - smooth(0.65f, 0.9f, t));  // the landing
-  p.turn(Hips, {85 * f, 0, 0});
-  p.shift(Hips, {0, -(hipHeight(p) - 0.15f) * f + 0.05f * bump, 0.7f * f});
-  p.turn(Spine, {10 * f, 0, 0});
-  p.turn(Head, {-40 * f, 0, 0});
-  p.turn(LeftUpperArm, {-150 * f, 0, -20 * f});
-  p.turn(RightUpperArm, {-150 * f, 0, 20 * f});
-  p.turn(LeftLowerArm, {-20 * f, 0, 0});
-  p.turn(RightLowerArm, {-20 * f, 0, 0});
-  // The trailing foot caught on the hurdle.
-  p.turn(LeftUpperLeg, {20 * f, 0, 0});
-  p.turn(RightUpperLeg, {-10 + 30 * f, 0, 0});
-  p.turn(LeftLowerLeg, {45 * f, 0, 0});
-  p.turn(RightLowerLeg, {20 * f, 0, 0});
+namespace {
+// The effects of a fall, `strength` 1 for a hurdle, less for a drop off the edge: the lens
+// shakes and settles within 0.45 s, the impact flashes for a quarter of a second, and the view
+// flashes once. All start after the 0.1 s blend into the fall.
+void impact(PoseWriter& p, float strength) {
+  const float t = static_cast<float>(p.time());
+  const float shake = 0.22f * strength * (1 - smooth(0.0f, 0.45f, t));
+  p.shift(kCameraShake, {shake * std::sin(t * 95), 0.7f * shake * std::sin(t * 73 + 1), 0});
+  const float swell = smooth(0.08f, 0.14f, t) * (1 - smooth(0.16f, 0.34f, t));
+  p.scale(kImpactFlash, glm::vec3(1 + 130 * swell * strength));
+  if (t > 0.1f && t < 0.2f) p.scale(kScreenFlash, glm::vec3(kScreenFlashGrowth));
+}
+}  // namespace
+
+void knockBack(PoseWriter& p) {
+  const float t = static_cast<float>(p.time()), f = smooth(0.0f, 0.55f, t);
+  const float bump = smooth(0.5f, 0.6f, t) * (1 - smooth(0.6f, 0.85f, t));  // the landing
+  // Thrown back off the bar: the body lands on its back, away from the hurdle.
+  p.turn(Hips, {-80 * f, 0, 0});
+  p.shift(Hips, {0, -(hipHeight(p) - 0.18f) * f + 0.05f * bump, -0.6f * f});
+  p.turn(Spine, {-8 * f, 0, 0});
+  p.turn(Head, {35 * f, 0, 0});  // chin up off the track, looking at the bar
+  p.turn(LeftUpperArm, {-30 * f, 0, -100 * f});
+  p.turn(RightUpperArm, {-30 * f, 0, 100 * f});
+  p.turn(LeftLowerArm, {-25 * f, 0, 0});
+  p.turn(RightLowerArm, {-25 * f, 0, 0});
+  // Knees up, feet short of the bar.
+  p.turn(LeftUpperLeg, {-45 * f, 0, -8 * f});
+  p.turn(RightUpperLeg, {-30 * f, 0, 8 * f});
+  p.turn(LeftLowerLeg, {85 * f, 0, 0});
+  p.turn(RightLowerLeg, {60 * f, 0, 0});
+  impact(p, 1.0f);
 }
 
 namespace {
@@ -253,6 +269,7 @@ void fallSideways(PoseWriter& p, float side) {
   p.turn(RightUpperLeg, {35 * f * wave(t, 0.4f), 0, 0});
   p.turn(LeftLowerLeg, {30 + 20 * wave(t, 0.4f), 0, 0});
   p.turn(RightLowerLeg, {30 - 20 * wave(t, 0.4f), 0, 0});
+  impact(p, 0.5f);
 }
 }  // namespace
 

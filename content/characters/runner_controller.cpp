@@ -23,7 +23,7 @@ AnimatorController makeRunnerController() {
   // so whichever combination the game has set, exactly one state is asked for.
   const std::vector<Entry> entries = {
       {"EndDance", "EndDance", hp::dance, 0.4},
-      {"Falling", "Falling", hp::fallForward, 0.1},
+      {"Falling", "Falling", hp::knockBack, 0.1},
       {"FallingSide", "FallingSide", hp::fallLeft, 0.1},
       {"FallingRight", "FallingRight", hp::fallRight, 0.1},
       {"Idle", "Idle", hp::idle, 0.3},

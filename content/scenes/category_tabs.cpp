@@ -25,16 +25,21 @@ namespace kelvora::content {
 
 namespace {
 
-constexpr float kTabsY = 1040;  // centre of the row
-constexpr float kTabGap = 2;
+// Two rows of tabs, y up: the views (All, Favourites) over the five categories. Each row is a
+// rounded strip split into segments; a segment's touch area is the full 96 px row.
+constexpr float kViewsRowY = 1032;     // row centres
+constexpr float kCategoryRowY = 928;
+constexpr float kStripHeight = 72;
 constexpr float kListWidth = 672;
 
 // The seven tabs in SetProperties order; `marker` is the view marker of Favourite it lights
 // (-1: none), `view` Favourite's operation, `container` musicselection's.
 struct Tab {
   const char* name;
-  const char* label;  // empty: the heart icon alone
+  const char* label;
+  const char* sprite;  // an icon before the label, or null
   float width;
+  float rowY;
   int marker;
   const char* view;
   const char* container;  // null: the song list itself
@@ -42,13 +47,13 @@ struct Tab {
 };
 
 constexpr Tab kTabs[] = {
-    {"All", "All", 80, 0, "AllOn", "All", &musicselection::all},
-    {"Favourites", "", 80, 4, "FavSongs", nullptr, nullptr},
-    {"Popular", "Popular", 112, 1, "Popular", "Popular", &musicselection::popular},
-    {"Pop", "Pop", 80, 2, "PoP", "Pop", &musicselection::pop},
-    {"EDM", "EDM", 84, 3, "EDM", "Edm", &musicselection::edm},
-    {"Rock", "Rock", 88, -1, "AllOn", "Rock", &musicselection::rock},
-    {"Christmas", "Christmas", 136, 5, "Christmas", "Christmas", &musicselection::christmas},
+    {"All", "All", nullptr, 336, kViewsRowY, 0, "AllOn", "All", &musicselection::all},
+    {"Favourites", "Favourites", "heart", 336, kViewsRowY, 4, "FavSongs", nullptr, nullptr},
+    {"Popular", "Popular", nullptr, 136, kCategoryRowY, 1, "Popular", "Popular", &musicselection::popular},
+    {"Pop", "Pop", nullptr, 120, kCategoryRowY, 2, "PoP", "Pop", &musicselection::pop},
+    {"EDM", "EDM", nullptr, 120, kCategoryRowY, 3, "EDM", "Edm", &musicselection::edm},
+    {"Rock", "Rock", nullptr, 120, kCategoryRowY, -1, "AllOn", "Rock", &musicselection::rock},
+    {"Christmas", "Christmas", nullptr, 176, kCategoryRowY, 5, "Christmas", "Christmas", &musicselection::christmas},
 };
 constexpr const char* kContainerTags[] = {"Popular", "Pop", "EDM", "Rock", "christmas"};
 constexpr const char* kContainerNames[] = {"Popular", "Pop", "EDM", "Rock", "Christmas"};
@@ -56,15 +61,28 @@ Object* musicselection::*const kContainerFields[] = {&musicselection::popular, &
                                                       &musicselection::edm, &musicselection::rock,
                                                       &musicselection::christmas};
 
-// One tab: a 96 px high button whose child 0 is its highlight.
-Object& tabButton(Engine& e, Object& bar, const Tab& tab, float x) {
-  Image& back = uiImage(e, &bar, tab.name, {0, 0.5f}, {x, 0}, {tab.width, kTouch}, palette::kTrack, "rounded");
-  Object& o = back.object();
-  Object& lit =
-      uiImage(e, &o, "Lit", {0.5f, 0.5f}, {0, 0}, {tab.width, kTouch}, palette::kMagenta, "rounded").object();
-  lit.setActive(false);
-  if (*tab.label) uiText(e, &o, "Label", {0.5f, 0.5f}, {0, 0}, {tab.width - 8, 40}, tab.label, type::kSmall, palette::kWhite);
-  else icon(e, &o, "Icon", {0.5f, 0.5f}, {0, 0}, 40, "heart", palette::kWhite);
+// One row's strip under its tabs, `y` its centre in the tab bar (y up from the bar's bottom).
+void strip(Engine& e, Object& bar, const char* name, float y) {
+  Image& s = uiImage(e, &bar, name, {0.5f, 0}, {0, y}, {kListWidth, kStripHeight}, palette::kTrack, "rounded");
+  s.cornerRadius = kStripHeight / 2;
+}
+
+// One tab: a 96 px high button whose child 0 is its highlight, a lit chip over its segment.
+Object& tabButton(Engine& e, Object& bar, const Tab& tab, glm::vec2 centre) {
+  Object& o = uiNode(e, &bar, tab.name, {0, 0}, centre, {tab.width, kTouch});
+  Image& lit = uiImage(e, &o, "Lit", {0.5f, 0.5f}, {0, 0}, {tab.width - 8, kStripHeight - 8}, palette::kPink,
+                       "rounded");
+  lit.cornerRadius = (kStripHeight - 8) / 2;
+  lit.outlineWidth = 2;
+  lit.outlineColor = palette::kMagenta;
+  lit.object().setActive(false);
+  // With an icon the pair is centred together: the icon left, the words after it.
+  const float shift = tab.sprite ? 20.0f : 0.0f;
+  Text& label = uiText(e, &o, "Label", {0.5f, 0.5f}, {shift, 0}, {tab.width - 16 - 2 * shift, 40}, tab.label,
+                       type::kSmall, palette::kWhite);
+  label.bold = true;
+  label.singleLine = true;
+  if (tab.sprite) icon(e, &o, "Icon", {0.5f, 0.5f}, {-76, 0}, 32, tab.sprite, palette::kWhite);
   o.add<Button>();
   return o;
 }
@@ -79,12 +97,13 @@ void buildCategoryTabs(Engine& e, Object& main, Object& songList, const GameMusi
   favourite.panel___1 = content->get<UiRect>();
   auto& stack = content->add<StackLayout>();
   stack.paddingTop = 6;
-  stack.spacing = kSongCardPitch - 128;
+  stack.spacing = kSongCardPitch - kSongCardHeight;
 
   // --- the category list: musicselection's containers of card copies ---
   auto& selection = e.createObject("musicselection").add<musicselection>();
   Object& categories = uiNode(e, &main, "Categories", {0, 0}, {360, kSongListCentreY}, {kListWidth, kSongListHeight});
   auto& categoryScroll = categories.add<ScrollView>();
+  fitToCards(categoryScroll);
   Object& holder = e.createObject("Content", &categories);
   auto& holderRect = holder.add<UiRect>();
   categoryScroll.setContent(holderRect);
@@ -116,17 +135,23 @@ void buildCategoryTabs(Engine& e, Object& main, Object& songList, const GameMusi
   categories.setActive(false);
   categoryScroll.layout();
 
-  // --- the tabs ---
-  Object& bar = uiNode(e, &main, "Tabs", {0, 0}, {360, kTabsY}, {kListWidth, kTouch});
+  // --- the tabs: the bar's rect runs from the bottom of the lower row to the top of the upper ---
+  const float barBottom = kCategoryRowY - kTouch / 2;
+  const float barHeight = kViewsRowY - kCategoryRowY + kTouch;
+  Object& bar = uiNode(e, &main, "Tabs", {0, 0}, {360, barBottom + barHeight / 2}, {kListWidth, barHeight});
+  strip(e, bar, "ViewsStrip", kViewsRowY - barBottom);
+  strip(e, bar, "CategoriesStrip", kCategoryRowY - barBottom);
   auto& shoulders = bar.add<TabRow>();  // the gamepad's shoulder buttons step through the tabs
   Object* songListObject = &songList;
   Object* categoryObject = &categories;
   ScrollView* categoryScroller = &categoryScroll;
   float left = 0;
+  float row = kTabs[0].rowY;
   for (size_t n = 0; n < std::size(kTabs); ++n) {
     const Tab& tab = kTabs[n];
-    Object& o = tabButton(e, bar, tab, left + tab.width / 2);
-    left += tab.width + kTabGap;
+    if (tab.rowY != row) left = 0, row = tab.rowY;
+    Object& o = tabButton(e, bar, tab, {left + tab.width / 2, tab.rowY - barBottom});
+    left += tab.width;
     Button& b = *o.get<Button>();
     clicks(b, events).addAction(favourite, tab.view);
     shoulders.addTab(b);

@@ -7,7 +7,8 @@
 // All), musicselection's container and SetProperties, which lights the tab. The markers of
 // Favourite's views are the same highlights, so both always agree on the lit tab.
 //
-// Layout, y up: the row of tabs 992..1088, the lists 156..988.
+// Layout, y up: the two rows of tabs 880..1080, the lists 156..868 (their cut edges 16 px clear
+// of the tabs and of the bottom bar).
 namespace kelvora {
 class Engine;
 class Object;
@@ -19,8 +20,8 @@ class GameMusic;
 
 namespace kelvora::content {
 
-inline constexpr float kSongListCentreY = 572;
-inline constexpr float kSongListHeight = 832;
+inline constexpr float kSongListCentreY = 512;
+inline constexpr float kSongListHeight = 712;
 
 // `songList` is the list already filled by buildSongList; `main` the menu's panel.
 void buildCategoryTabs(Engine& e, Object& main, Object& songList, const GameMusic& library, Events& events,

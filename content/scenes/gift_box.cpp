@@ -16,7 +16,7 @@ namespace kelvora::content {
 
 namespace {
 
-constexpr glm::vec2 kBoxCentre{258, 78};
+constexpr glm::vec2 kBoxCentre{274, 78};  // x 144..404 on the screen
 constexpr glm::vec2 kBoxSize{260, kTouch};
 constexpr float kIconX = 44;  // from the box's left edge
 
@@ -29,11 +29,14 @@ Object& burstDiamond(Engine& e) {
 }  // namespace
 
 NotificationHandler& buildGiftBox(Engine& e, Object& main, Events& events, Object& target) {
-  // The panel over the menu while the gift is given: what was won.
-  Object& panel = panelCard(e, &main, "RewardPanel", {360, 700}, {560, 300}, "Daily Gift");
-  icon(e, &panel, "Gift", {0.5f, 0}, {-150, 100}, 72, "gift", palette::kYellow);
-  Text& won = uiText(e, &panel, "YouWin", {0.5f, 0}, {50, 100}, {340, 80}, "You Win 60 Diamonds", type::kBody,
+  // The panel over the menu while the gift is given, on its scrim: what was won.
+  Object& panel = scrim(e, &main, "RewardPanel");
+  Object& card = panelCard(e, &panel, "Card", {360, 660}, {560, 340}, "Daily Gift");
+  icon(e, &card, "Gift", {0.5f, 0}, {0, 164}, 96, "gift", palette::kYellow);
+  Text& won = uiText(e, &card, "YouWin", {0.5f, 0}, {0, 64}, {500, 56}, "You Win 60 Diamonds", type::kBody,
                      palette::kWhite);
+  won.bold = true;
+  won.singleLine = true;
   won.object().setActive(false);
   panel.setActive(false);
 
@@ -41,6 +44,7 @@ NotificationHandler& buildGiftBox(Engine& e, Object& main, Events& events, Objec
   auto& handler = node.add<NotificationHandler>();
   Object& box = uiNode(e, &node, "Box", {0, 0}, kBoxCentre, kBoxSize);  // child 0 of the handler's object
   Image& face = uiImage(e, &box, "Button", {0.5f, 0.5f}, {0, 0}, kBoxSize, palette::kPurple, "rounded");  // 0
+  face.cornerRadius = kButtonRadius;
   Button& press = face.object().add<Button>();
   icon(e, &box, "Icon", {0, 0.5f}, {kIconX, 0}, 48, "gift", palette::kYellow);  // 1
   Text& timer = uiText(e, &box, "Timer", {0, 0.5f}, {kIconX + 32 + 88, 0}, {176, 84}, "", type::kSmall,

@@ -13,7 +13,7 @@ class NotificationHandler;
 
 namespace kelvora::content {
 
-// `main` is the menu's panel (the box sits on its bottom bar, x 128..388); `target` the
+// `main` is the menu's panel (the box sits on its bottom bar, x 144..404); `target` the
 // balance pill's diamond icon.
 NotificationHandler& buildGiftBox(Engine& e, Object& main, Events& events, Object& target);
 

@@ -1,9 +1,11 @@
 #include "content/scenes/level_ambience.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "content/scenes/level_palettes.h"
 #include "engine/core/engine.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/physics/rigid_body.h"
@@ -26,28 +28,57 @@ namespace kelvora::content {
 
 namespace {
 
-// Unlit glowing colours of the decorations, shared by every level scene. They stay out of the
-// material library, so colour themes and dumps see only the track's materials.
-std::shared_ptr<Material> glow(const char* name, Color color) {
-  auto m = std::make_shared<Material>(std::string("Ambience/") + name, color,
-                                      Color{color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, 1});
+// Glowing colours of the decorations in a level's look, one set per look. They stay out of the
+// material library, so colour themes and dumps see only the track's materials. They bend with
+// the world like everything else the runner passes.
+std::shared_ptr<Material> glow(const std::string& name, Color color, float strength = 0.8f) {
+  auto m = std::make_shared<Material>("Ambience/" + name, color);
   m->lit = false;
-  m->curved = false;
+  m->setFloat("_Glow", strength);
+  m->setFloat("_EdgeGlow", 0.0f);
+  return m;
+}
+
+// The mascot is lit (it floats close by); the rest glows.
+std::shared_ptr<Material> body(const std::string& name, Color color) {
+  auto m = std::make_shared<Material>("Ambience/" + name, color);
+  m->setFloat("_Glow", 0.25f);
+  m->setFloat("_EdgeGlow", 0.0f);
+  m->setFloat("_Rim", 0.6f);
   return m;
 }
 
 struct Palette {
-  std::shared_ptr<Material> gold = glow("Gold", {1.0f, 0.8f, 0.25f, 1});
-  std::shared_ptr<Material> cyan = glow("Cyan", {0.25f, 0.9f, 1.0f, 1});
-  std::shared_ptr<Material> pink = glow("Pink", {1.0f, 0.35f, 0.75f, 1});
-  std::shared_ptr<Material> violet = glow("Violet", {0.6f, 0.4f, 1.0f, 1});
-  std::shared_ptr<Material> white = glow("White", {0.95f, 0.95f, 1.0f, 1});
-  std::shared_ptr<Material> ink = glow("Ink", {0.05f, 0.04f, 0.1f, 1});
+  std::shared_ptr<Material> gold, sparkle, glow, edge, skin, coat, hat, ink, rays;
+  bool snowy = false;
 };
 
-const Palette& palette() {
-  static const Palette p;
+const Palette& palette(const LevelLook& look) {
+  static std::map<const LevelLook*, Palette> cache;
+  auto [it, fresh] = cache.try_emplace(&look);
+  Palette& p = it->second;
+  if (!fresh) return p;
+  const std::string n = std::string(look.scene) + "/";
+  p.gold = glow(n + "Gold", {1.0f, 0.8f, 0.25f, 1});
+  p.sparkle = glow(n + "Sparkle", look.sparkle);
+  p.glow = glow(n + "Glow", look.glow);
+  p.edge = glow(n + "Edge", look.edge);
+  p.skin = body(n + "Skin", {0.92f, 0.92f, 1.0f, 1});
+  p.coat = body(n + "Coat", look.glow);
+  p.hat = body(n + "Hat", look.snow ? Color{0.85f, 0.1f, 0.15f, 1} : look.edge);
+  p.ink = glow(n + "Ink", {0.05f, 0.04f, 0.1f, 1}, 0.0f);
+  p.rays = glow(n + "Rays", look.horizonColor, 0.6f);
+  p.rays->setFloat("_Fog", 0.0f);
+  p.snowy = look.snow;
   return p;
+}
+
+const Palette& palette(Engine& e) { return palette(levelLook(e.scenes().buildingName())); }
+
+// Decorations are small on screen: a sphere of fewer faces.
+std::shared_ptr<const Mesh> lowSphere() {
+  static const std::shared_ptr<const Mesh> m = Mesh::makeSphere(8, 12);
+  return m;
 }
 
 Object& shape(Engine& e, Object* parent, const char* name, std::shared_ptr<const Mesh> mesh,
@@ -92,31 +123,38 @@ void blinkingCharacters(Object& runner) {
 // A floating companion beside the track, ahead of the runner: its eyes blink (at their own
 // random pace), it pulses on a loop, and its hair and face are put on by its HairController.
 void mascot(Engine& e, Object& group) {
-  const Palette& c = palette();
+  const Palette& c = palette(e);
   Object& m = e.createObject("Mascot", &group);
   m.setLocalPosition({3.6f, 3.0f, 18.0f});
-  shape(e, &m, "Body", Mesh::sphere(), c.violet, {0, 0, 0}, {0.8f, 0.7f, 0.8f});
+  shape(e, &m, "Body", lowSphere(), c.coat, {0, 0, 0}, {0.8f, 0.7f, 0.8f});
   Object& head = e.createObject("Head", &m);
   head.setLocalPosition({0, 0.65f, 0});
-  shape(e, &head, "Skull", Mesh::sphere(), c.white, {0, 0, 0}, glm::vec3(0.62f));
+  shape(e, &head, "Skull", lowSphere(), c.skin, {0, 0, 0}, glm::vec3(0.62f));
   Object& eyes = e.createObject("Eyes", &head);
   eyes.setLocalPosition({0, 0.06f, -0.28f});  // facing the runner, who comes from -z
   for (float side : {-1.0f, 1.0f})
-    shape(e, &eyes, side < 0 ? "LeftEye" : "RightEye", Mesh::cube(), c.ink, {side * 0.12f, 0, 0}, {0.08f, 0.12f, 0.04f});
+    shape(e, &eyes, side < 0 ? "LeftEye" : "RightEye", lowSphere(), c.ink, {side * 0.12f, 0, 0}, {0.09f, 0.13f, 0.05f});
   addBlink(eyes, true);
 
   auto& looks = m.add<HairController>();
   looks.head = &head;
-  looks.hair = [](Engine& en) -> Object& {
-    Object& tuft = en.createObject("Hair");
-    for (int i = 0; i < 3; ++i)
-      shape(en, &tuft, "Tuft", Mesh::sphere(), palette().pink, {(i - 1) * 0.14f, 0.3f + (i == 1 ? 0.05f : 0.0f), 0},
-            {0.16f, 0.22f, 0.16f});
-    return tuft;
+  // Its hair is the look's: a bobble hat where it snows, three tufts elsewhere.
+  looks.hair = [&c](Engine& en) -> Object& {
+    Object& hair = en.createObject("Hair");
+    if (c.snowy) {
+      shape(en, &hair, "Hat", Mesh::cone(), c.hat, {0, 0.36f, 0.03f}, {0.5f, 0.2f, 0.5f});
+      shape(en, &hair, "Brim", Mesh::cylinder(), c.skin, {0, 0.2f, 0}, {0.58f, 0.04f, 0.58f});
+      shape(en, &hair, "Bobble", lowSphere(), c.skin, {0, 0.58f, 0.03f}, glm::vec3(0.14f));
+    } else {
+      for (int i = 0; i < 3; ++i)
+        shape(en, &hair, "Tuft", lowSphere(), c.hat, {(i - 1) * 0.14f, 0.3f + (i == 1 ? 0.05f : 0.0f), 0},
+              {0.16f, 0.22f, 0.16f});
+    }
+    return hair;
   };
-  looks.face = [](Engine& en) -> Object& {
+  looks.face = [&c](Engine& en) -> Object& {
     Object& face = en.createObject("Face");
-    shape(en, &face, "Smile", Mesh::cube(), palette().ink, {0, -0.1f, -0.3f}, {0.16f, 0.03f, 0.03f});
+    shape(en, &face, "Smile", Mesh::roundedCube(), c.ink, {0, -0.1f, -0.3f}, {0.16f, 0.035f, 0.035f});
     return face;
   };
   looks.ChangeHair();
@@ -128,23 +166,24 @@ void mascot(Engine& e, Object& group) {
   m.add<RestartKinemo>();
 }
 
-// Far ahead on the horizon: a wheel of light rays turning about the view axis, and a fountain
-// of sparkles whose cone sweeps round.
+// High over the far end of the track: a wheel of light rays in the horizon's colour turning
+// about the view axis, and a fountain of sparkles whose cone sweeps round.
 void horizon(Engine& e, Object& group) {
-  const Palette& c = palette();
+  const Palette& c = palette(e);
+  const LevelLook& look = levelLook(e.scenes().buildingName());
   Object& wheel = e.createObject("LightWheel", &group);
-  wheel.setLocalPosition({0, 4.0f, 94.0f});
-  shape(e, &wheel, "Hub", Mesh::sphere(), c.gold, {0, 0, 0}, glm::vec3(1.6f));
+  wheel.setLocalPosition({0, 26.0f, 150.0f});
+  shape(e, &wheel, "Hub", lowSphere(), c.rays, {0, 0, 0}, glm::vec3(2.4f));
   for (int i = 0; i < 8; ++i) {
     Object& arm = e.createObject("Arm" + std::to_string(i), &wheel);
     arm.setLocalEulerDegrees({0, 0, i * 45.0f});
-    shape(e, &arm, "Ray", Mesh::cube(), i % 2 ? c.cyan : c.pink, {0, 5.0f, 0}, {0.35f, 8.0f, 0.35f});
+    shape(e, &arm, "Ray", Mesh::cube(), i % 2 ? c.rays : c.sparkle, {0, 9.0f, 0}, {0.3f, 12.0f, 0.3f});
   }
   wheel.add<CompleteLightRotate>();
 
   Object& fountain = e.createObject("SparkleFountain", &group);
   fountain.setLocalPosition({0, 4.0f, 92.0f});
-  auto& p = sparkles(fountain, {1.0f, 0.85f, 0.4f, 1}, 40, 90);
+  auto& p = sparkles(fountain, look.sparkle, 40, 90);
   p.shape = ParticleEmitter::Shape::Cone;
   p.coneAngle = 12;
   p.startSpeed = {5, 8};
@@ -158,8 +197,8 @@ void fireflies(Engine& e, Object& secondCamera) {
   swarm.setLocalPosition({0, 1.6f, 9.0f});
   const glm::vec2 corners[] = {{-3.0f, 1.2f}, {3.0f, 1.4f}, {2.8f, -1.6f}, {-2.6f, -1.4f}};
   auto& fly = [&]() -> MoveParticle& {
-    Object& o = shape(e, &swarm, "Firefly", Mesh::sphere(), palette().gold, {corners[3], 0}, glm::vec3(0.12f));
-    sparkles(o, {1.0f, 0.9f, 0.5f, 1}, 25, 40);
+    Object& o = shape(e, &swarm, "Firefly", lowSphere(), palette(e).sparkle, {corners[3], 0}, glm::vec3(0.12f));
+    sparkles(o, levelLook(e.scenes().buildingName()).sparkle, 25, 40);
     return o.add<MoveParticle>();
   }();
   fly.speed = 2.5f;
@@ -173,12 +212,12 @@ void fireflies(Engine& e, Object& secondCamera) {
 
 // A shooting star: a body without colliders, pushed once across the sky ahead of the start.
 void meteor(Engine& e) {
-  Object& m = shape(e, nullptr, "Meteor", Mesh::sphere(), palette().cyan, {22, 8, 60}, glm::vec3(0.5f));
+  Object& m = shape(e, nullptr, "Meteor", lowSphere(), palette(e).sparkle, {22, 8, 60}, glm::vec3(0.5f));
   RigidBody::Def def;
   def.useGravity = false;
   def.angularDrag = 0;
   m.add<RigidBody>(def);
-  sparkles(m, {0.5f, 0.95f, 1.0f, 1}, 60, 60).startLifetime = {0.3f, 0.6f};
+  sparkles(m, levelLook(e.scenes().buildingName()).sparkle, 60, 60).startLifetime = {0.3f, 0.6f};
   auto& push = m.add<FairyMeteorAddForceDemo>();
   push.strength = 700;              // newtons for one step on 1 kg: 14 units per second
   push.direction = {-1, -0.05f, 0};
@@ -193,10 +232,10 @@ void pivot(Engine& e) {
   auto& spin = point->add<rotate>();
   spin.speed = 0.9f;  // 90 degrees per second
   spin.setEnabled(false);
-  const Palette& c = palette();
+  const Palette& c = palette(e);
   for (int i = 0; i < 6; ++i) {
     const float a = glm::radians(i * 60.0f);
-    shape(e, point, "Orb", Mesh::sphere(), i % 2 ? c.gold : c.pink, {2.2f * std::cos(a), 1.2f, 2.2f * std::sin(a)},
+    shape(e, point, "Orb", lowSphere(), i % 2 ? c.gold : c.glow, {2.2f * std::cos(a), 1.2f, 2.2f * std::sin(a)},
           glm::vec3(0.25f));
   }
 }

@@ -1,11 +1,15 @@
+#include <cmath>
 #include <string>
 
 #include "content/scenes/ads_objects.h"
 #include "content/scenes/audio_objects.h"
 #include "content/scenes/level_ambience.h"
+#include "content/scenes/level_backdrop.h"
 #include "game/ads/ads_manager.h"
 #include "content/scenes/level_hud.h"
 #include "content/scenes/level_look.h"
+#include "content/scenes/level_palettes.h"
+#include "content/scenes/level_scenery.h"
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/pause_panel.h"
 #include "content/scenes/result_panels.h"
@@ -59,7 +63,7 @@ namespace {
 const std::vector<Template>& tileTemplates() {
   static const std::vector<Template> templates = [] {
     std::vector<Template> out;
-    for (const auto& t : loadTileTemplates()) out.push_back(makeTileTemplate(t));
+    for (const auto& t : loadTileTemplates()) out.push_back(withLevelScenery(makeTileTemplate(t), t.length));
     return out;
   }();
   return templates;
@@ -125,7 +129,7 @@ void addSceneryDrops(Engine& e) {
 
 // A group of glowing boxes that travels with the runner, at these offsets from it.
 Object& lightGroup(Engine& e, Object& runner, const std::string& name, const std::vector<glm::vec3>& spots,
-                   glm::vec3 size, const char* material) {
+                   glm::vec3 size, const char* material, std::shared_ptr<const Mesh> mesh = Mesh::roundedCube()) {
   Object& group = e.createObject(name);
   group.setLocalPosition({0, 0, 4});  // a follower trails by 4 more: level with the runner
   group.add<FollowPlayer>().target = &runner;
@@ -134,7 +138,7 @@ Object& lightGroup(Engine& e, Object& runner, const std::string& name, const std
     Object& box = e.createObject(name + std::to_string(i), &group);
     box.setLocalPosition(spots[i]);
     box.setLocalScale(size);
-    if (lib) box.add<MeshRenderer>(Mesh::cube(), lib->get(material));
+    if (lib) box.add<MeshRenderer>(mesh, lib->get(material));
   }
   return group;
 }
@@ -168,7 +172,7 @@ void addTheme(Engine& e, Object& runner) {
                                  {0.3f, 2.0f, 0.3f}, "SideLamp");
   theme.lvl4_left = &lightGroup(e, runner, "Level4Left", {{-4.5f, 2.0f, 16}}, {0.4f, 4.0f, 12.0f}, "Rotating");
   Object& bars = lightGroup(e, runner, "BackgroundBars",
-                            {{-14, 6, 60}, {-11, 9, 90}, {12, 7, 70}, {15, 10, 100}}, {1.5f, 14.0f, 1.5f},
+                            {{-34, 12, 135}, {-24, 16, 160}, {26, 13, 145}, {38, 17, 170}}, {2.5f, 30.0f, 2.5f},
                             "Background");
   for (Object* bar : std::vector<Object*>(bars.children())) {
     Object& cap = e.createObject("Cap", bar);
@@ -203,7 +207,8 @@ void useOwnSong(const OwnSong& own, TileManager& tm, PlayerController& pc, Level
 
 void buildLevelScene(Engine& engine) {
   // Each level starts from the base look; its colour theme recolours from there.
-  if (MaterialLibrary* lib = engine.service<MaterialLibrary>()) addLevelMaterials(*lib);
+  if (MaterialLibrary* lib = engine.service<MaterialLibrary>())
+    addLevelMaterials(*lib, levelLook(engine.scenes().buildingName()));
   const int song = engine.service<PrefsStore>() ? engine.service<PrefsStore>()->getInt(keys::LEVEL_NUMBER) : 0;
   // A level opened directly (tests, --scene) has no manager from the menus yet; when one
   // survives from an earlier scene this copy removes itself.
@@ -212,9 +217,9 @@ void buildLevelScene(Engine& engine) {
   auto& events = engine.createObject("Events").add<Events>();
 
   Object& camera = engine.createObject("Main Camera");
-  camera.setLocalPosition({0, 5.5f, -7});
-  camera.setLocalEulerDegrees({24, 0, 0});
-  camera.add<Camera>();
+  // The camera itself is on a child, the lens, so a fall's shake moves it without fighting the
+  // follow.
+  Object& mainLens = frameLevelCamera(engine, camera);
   Object& pivot = engine.createObject("Point");
   pivot.setActive(false);
   Object& sun = engine.createObject("Light");
@@ -275,11 +280,12 @@ void buildLevelScene(Engine& engine) {
   trailSparks.startColor = {0.3f, 0.9f, 1.0f, 1};
   start.StartParticle = &trailSparks;
   addSceneryDrops(engine);
-  // A strip of lamps along the right of the track (hidden in "Level 4").
+  // A swarm of lights floating high on the right, travelling with the runner (hidden in
+  // "Level 4").
   std::vector<glm::vec3> lamps;
-  for (int i = 0; i < 6; ++i) lamps.push_back({3.4f, 0.4f, 6.0f * i - 4});
-  pc->Rightlightslvl4 = &lightGroup(engine, runner, "RightLights", lamps, {0.15f, 0.8f, 0.15f}, "SideLamp");
-  buildFeedback(engine, canvasObject, *pc, runner, camera);
+  for (int i = 0; i < 6; ++i) lamps.push_back({4.4f + 0.5f * (i % 2), 5.6f + 0.35f * std::sin(i * 1.3f), 6.0f + 4.5f * i});
+  pc->Rightlightslvl4 = &lightGroup(engine, runner, "RightLights", lamps, glm::vec3(0.28f), "SideLamp", Mesh::makeSphere(8, 12));
+  buildFeedback(engine, canvasObject, *pc, runner, mainLens);
   buildResults(engine, canvasObject, tm, events, *pc);
   buildPause(engine, canvasObject, *tm.GamePanal, events);
 
@@ -292,6 +298,7 @@ void buildLevelScene(Engine& engine) {
   if (const OwnSong* own = engine.service<OwnSong>(); own && own->active) useOwnSong(*own, tm, *pc, binding);
 
   addLevelAmbience(engine, runner, lens);
+  addLevelBackdrop(engine, runner, camera, lens);
 }
 
 }  // namespace kelvora::content

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/menus/events.h"
@@ -19,30 +20,39 @@ namespace kelvora::content {
 namespace {
 
 constexpr float kCardWidth = 672;
-constexpr float kCardHeight = 128;
-// Centres across a card, from its left edge.
-constexpr float kNumberX = 44;
-constexpr float kTextX = 88;   // left edge of title and tag
-constexpr float kTextWidth = 300;
-constexpr float kPreviewX = 444;
-constexpr float kHeartX = 528;
+// Across a card, from its left edge: the number's column, the title and tag, then three
+// touch areas side by side (preview, heart, start) ending 8 px from the right edge.
+constexpr float kNumberX = 46;
+constexpr float kTextX = 84;  // left edge of title and tag
+constexpr float kTextWidth = 276;
+constexpr float kPreviewX = 416;
+constexpr float kHeartX = 512;
 constexpr float kStartX = 612;
 constexpr glm::vec2 kStartSize{104, kTouch};
 
-// The start button of a song bought with diamonds: a lock and the price with a diamond.
+Object& startFace(Engine& e, Object& card, Color fill) {
+  Image& back = uiImage(e, &card, "Unlock", {0, 0.5f}, {kStartX, 0}, kStartSize, fill, "rounded");
+  back.cornerRadius = kButtonRadius;
+  return back.object();
+}
+
+// The start button of a song bought with diamonds: a lock over the price and a diamond.
 Button& priceFace(Engine& e, Object& card, int price) {
-  Object& o = uiImage(e, &card, "Unlock", {0, 0.5f}, {kStartX, 0}, kStartSize, palette::kOrange, "rounded").object();
-  icon(e, &o, "Lock", {0.5f, 0.5f}, {0, 18}, 36, "lock", palette::kPanel);
-  uiText(e, &o, "Price", {0.5f, 0.5f}, {-12, -24}, {64, 32}, std::to_string(price), type::kSmall, palette::kPanel);
-  icon(e, &o, "Diamond", {0.5f, 0.5f}, {30, -24}, 22, "diamond", palette::kPanel);
+  Object& o = startFace(e, card, palette::kOrange);
+  icon(e, &o, "Lock", {0.5f, 0.5f}, {0, 16}, 36, "lock", palette::kPanel);
+  // The price ends 6 px before the diamond; the pair sits about the middle.
+  Text& t = uiText(e, &o, "Price", {0.5f, 0.5f}, {-28, -24}, {72, 32}, std::to_string(price), type::kSmall,
+                   palette::kPanel);
+  t.bold = true;
+  t.align = TextAlign::Right;
+  icon(e, &o, "Diamond", {0.5f, 0.5f}, {26, -24}, 24, "diamond", palette::kPanel);
   return o.add<Button>();
 }
 
-// The start button of a song unlocked by a rewarded video: a video badge.
+// The start button of a song unlocked by a rewarded video: the video badge, a camera alone.
 Button& videoFace(Engine& e, Object& card) {
-  Object& o = uiImage(e, &card, "Unlock", {0, 0.5f}, {kStartX, 0}, kStartSize, palette::kPurple, "rounded").object();
-  icon(e, &o, "Video", {0.5f, 0.5f}, {0, 14}, 44, "video", palette::kWhite);
-  uiText(e, &o, "Label", {0.5f, 0.5f}, {0, -28}, {96, 28}, "Free", type::kSmall, palette::kWhite);
+  Object& o = startFace(e, card, palette::kPurple);
+  icon(e, &o, "Video", {0.5f, 0.5f}, {0, 0}, 56, "video", palette::kWhite);
   return o.add<Button>();
 }
 
@@ -55,6 +65,11 @@ Button& heartButton(Engine& e, Object& card, const char* name, const char* sprit
 
 }  // namespace
 
+void fitToCards(ScrollView& list) {
+  list.fitToEntries = true;
+  list.endPadding = 40;
+}
+
 std::string shownTag(const std::string& tag) {
   if (tag.empty() || tag == "EDM") return tag;
   std::string out = tag;
@@ -66,19 +81,22 @@ SongCardFaces buildSongCard(Engine& e, Object& parent, const SongInfo& info, int
                             MainMenu& menu, Favourite& favourite) {
   SongCardFaces f;
   const bool christmas = info.tag == "christmas";
-  Image& back = uiImage(e, &parent, "Song" + std::to_string(i), {0.5f, 1.0f}, {0, -y}, {kCardWidth, kCardHeight},
+  Image& back = uiImage(e, &parent, "Song" + std::to_string(i), {0.5f, 1.0f}, {0, -y}, {kCardWidth, kSongCardHeight},
                         palette::kTrack, "rounded");
+  back.cornerRadius = kButtonRadius;
   Object& card = back.object();
   card.setTag(info.tag);  // "Popular": bought with diamonds; every other tag: by video
   f.card = &card;
 
-  // While its preview plays the card lights up; the stop face sits on the light.
+  // While its preview plays the card lights up with a neon edge; the stop face sits on the light.
   Object& previewing = uiFill(e, &card, "Previewing");
   Image& light = previewing.add<Image>();
   light.sprite = "rounded";
-  light.color = {0.36f, 0.2f, 0.72f, 1};
+  light.color = palette::kLit;
+  light.outlineWidth = 3;
+  light.outlineColor = palette::kMagenta;
   Button& stop = iconButton(e, &previewing, "Stop", {0, 0.5f}, {kPreviewX, 0}, {kTouch, kTouch}, "pause",
-                            palette::kMagenta, palette::kWhite);
+                            palette::kPink, palette::kWhite);
   clicks(stop, events).addAction(menu, "PlaySong", i);
   previewing.setActive(false);
   f.previewing = &previewing;
@@ -88,14 +106,18 @@ SongCardFaces buildSongCard(Engine& e, Object& parent, const SongInfo& info, int
   clicks(preview, events).addAction(menu, "PauseSOng", i);
   f.preview = &preview.object();
 
-  uiText(e, &card, "Number", {0, 0.5f}, {kNumberX, 0}, {64, 64}, std::to_string(i + 1), type::kHeading,
-         palette::kCyan);
-  Text& title = uiText(e, &card, "Title", {0, 0.5f}, {kTextX + kTextWidth / 2, 20}, {kTextWidth, 44}, info.title,
+  uiText(e, &card, "Number", {0, 0.5f}, {kNumberX, 0}, {72, 64}, std::to_string(i + 1), type::kHeading,
+         palette::kCyan)
+      .bold = true;
+  Text& title = uiText(e, &card, "Title", {0, 0.5f}, {kTextX + kTextWidth / 2, 16}, {kTextWidth, 44}, info.title,
                        type::kBody, palette::kWhite);
   title.align = TextAlign::Left;
-  Text& tag = uiText(e, &card, "Tag", {0, 0.5f}, {kTextX + kTextWidth / 2, -26}, {kTextWidth, 32},
+  title.bold = true;
+  title.singleLine = true;
+  Text& tag = uiText(e, &card, "Tag", {0, 0.5f}, {kTextX + kTextWidth / 2, -24}, {kTextWidth, 32},
                      shownTag(info.tag), type::kSmall, palette::kYellow);
   tag.align = TextAlign::Left;
+  tag.singleLine = true;
   // Hearts: list position i + 1 stands for this song (position 0 holds none).
   Button& white = heartButton(e, card, "Heart", "heart_outline", palette::kWhite);
   clicks(white, events).addAction(favourite, "HeartClicked", i + 1);
@@ -107,6 +129,7 @@ SongCardFaces buildSongCard(Engine& e, Object& parent, const SongInfo& info, int
 
   Button& play = textButton(e, &card, "Play", {0, 0.5f}, {kStartX, 0}, kStartSize, "Play", palette::kYellow,
                             palette::kPanel);
+  play.object().find("Label")->get<Text>()->fontSize = type::kBody;
   clicks(play, events).addAction(events, "Level_Number", i);
   play.addAction(events, christmas ? "LoadChristmasScene" : "LoadCurrentSongsScene");
   play.object().setActive(false);  // locked until the first frame finds it unlocked

@@ -4,6 +4,7 @@
 #include <string>
 
 namespace kelvora {
+class ScrollView;
 class Engine;
 class Object;
 class Events;
@@ -15,7 +16,8 @@ struct SongInfo;
 
 namespace kelvora::content {
 
-inline constexpr float kSongCardPitch = 140;  // pixels from card to card
+inline constexpr float kSongCardHeight = 112;  // pixels
+inline constexpr float kSongCardPitch = 124;   // pixels from card to card
 
 // The faces of one song card that change with the song's state.
 struct SongCardFaces {
@@ -39,6 +41,10 @@ SongCardFaces buildSongCard(Engine& e, Object& parent, const SongInfo& info, int
 // (hearts and entries; position 0 holds no song).
 void buildSongList(Engine& e, Object& content, const GameMusic& library, Events& events, MainMenu& menu,
                    Favourite& favourite);
+
+// A list of cards ends at its last shown card with room under it, whatever height the content
+// is given.
+void fitToCards(ScrollView& list);
 
 // "Christmas" for the tag "christmas": tags are shown capitalised.
 std::string shownTag(const std::string& tag);

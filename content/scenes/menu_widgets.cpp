@@ -1,5 +1,7 @@
 #include "content/scenes/menu_widgets.h"
 
+#include <string>
+
 #include "content/scenes/ui_build.h"
 #include "engine/core/engine.h"
 #include "engine/tween/tween_animation.h"
@@ -14,6 +16,8 @@ namespace kelvora::content {
 
 namespace {
 constexpr float kHeaderBand = 96;
+constexpr float kToastY = 280;  // the pill's centre, pixels up from the bottom: 1000 down from the top
+constexpr glm::vec2 kToastSize{600, 88};
 }  // namespace
 
 Image& icon(Engine& e, Object* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, float size,
@@ -23,8 +27,13 @@ Image& icon(Engine& e, Object* parent, std::string name, glm::vec2 anchor, glm::
 
 Button& textButton(Engine& e, Object* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
                    std::string label, Color fill, Color labelColor, float fontSize) {
-  Object& o = uiImage(e, parent, std::move(name), anchor, offset, size, fill, "rounded").object();
-  uiText(e, &o, "Label", {0.5f, 0.5f}, {0, 0}, size - glm::vec2(16, 0), std::move(label), fontSize, labelColor);
+  Image& back = uiImage(e, parent, std::move(name), anchor, offset, size, fill, "rounded");
+  back.cornerRadius = kButtonRadius;
+  Object& o = back.object();
+  Text& t = uiText(e, &o, "Label", {0.5f, 0.5f}, {0, 0}, size - glm::vec2(24, 0), std::move(label), fontSize,
+                   labelColor);
+  t.bold = true;
+  t.singleLine = true;
   return o.add<Button>();
 }
 
@@ -59,41 +68,74 @@ Object& scrim(Engine& e, Object* parent, std::string name) {
 Object& panelCard(Engine& e, Object* parent, std::string name, glm::vec2 centre, glm::vec2 size,
                   const std::string& title) {
   Image& card = uiImage(e, parent, std::move(name), {0, 0}, centre, size, palette::kPanel, "rounded");
+  card.cornerRadius = kPanelRadius;
   card.blocksPointer = true;
   Object& c = card.object();
+  // The band: rounded like the card at the top, square where it meets the body.
   Image& band = uiImage(e, &c, "Header", {0.5f, 1.0f}, {0, -kHeaderBand / 2}, {size.x, kHeaderBand}, palette::kTrack,
                         "rounded");
-  uiText(e, &band.object(), "Title", {0.5f, 0.5f}, {0, 0}, {size.x - 160, kHeaderBand}, title, type::kHeading,
-         palette::kWhite);
-  // Opening: 0.25 s from a slightly smaller card, on real time (panels open over a frozen game).
-  auto& pop = c.add<TweenAnimation>();
-  pop.preset = TweenAnimation::Preset::Fade;
-  pop.duration = 0.25;
-  pop.useRealTime = true;
+  band.cornerRadius = kPanelRadius;
+  uiImage(e, &band.object(), "Square", {0.5f, 0.0f}, {0, kPanelRadius / 2}, {size.x, kPanelRadius}, palette::kTrack);
+  // Wide enough for the title; a close cross at the band's right end leaves short titles room.
+  Text& t = uiText(e, &band.object(), "Title", {0.5f, 0.5f}, {0, 0}, {size.x - 64, kHeaderBand}, title,
+                   type::kHeading, palette::kWhite);
+  t.bold = true;
+  t.singleLine = true;
+  // Opening on real time: panels open over a frozen game.
+  c.add<TweenAnimation>().setPreset(TweenAnimation::Preset::PanelIn).useRealTime = true;
   return c;
 }
 
 Object& toast(Engine& e, Object* parent, std::string name, std::string message, Color fill, Color textColor) {
-  Image& pill = uiImage(e, parent, std::move(name), {0, 0}, {360, 1000}, {600, 88}, fill, "rounded");
+  Image& pill = uiImage(e, parent, std::move(name), {0.5f, 0}, {0, kToastY}, kToastSize, fill, "rounded");
+  pill.cornerRadius = kToastSize.y / 2;
+  pill.outlineWidth = 2;
+  pill.outlineColor = {1, 1, 1, 0.25f};
   Object& o = pill.object();
-  uiText(e, &o, "Text", {0.5f, 0.5f}, {0, 0}, {560, 80}, std::move(message), type::kBody, textColor);
-  auto& slide = o.add<TweenAnimation>();
-  slide.preset = TweenAnimation::Preset::SlideIn;
-  slide.slideOffset = {0, -120, 0};
-  slide.duration = 0.3;
-  slide.useRealTime = true;
-  slide.playOnEnable = false;
-  o.add<Toast>();
+  Text& t = uiText(e, &o, "Text", {0.5f, 0.5f}, {0, 0}, kToastSize - glm::vec2(48, 0), std::move(message), type::kBody,
+                   textColor);
+  t.singleLine = true;
+  // Slides in, stays 1.5 s, fades: the whole show is the animation, so the toast goes as it ends.
+  auto& show = o.add<TweenAnimation>().setPreset(TweenAnimation::Preset::Toast);
+  show.slideOffset = {0, -80, 0};
+  show.useRealTime = true;
+  show.playOnEnable = false;
+  o.add<Toast>().holdSeconds = 0;
   o.setActive(false);
   return o;
+}
+
+Text& glowingName(Engine& e, Object& parent, std::string text, float size, glm::vec2 box) {
+  // Halo layers from wide and faint to narrow and brighter, then the letters.
+  const float widths[] = {14, 9, 5};
+  const float alphas[] = {0.08f, 0.14f, 0.25f};
+  for (int k = 0; k < 3; ++k) {
+    Text& halo = uiText(e, &parent, "Glow" + std::to_string(k), {0.5f, 0.5f}, {0, 0}, box, text, size,
+                        hexColor(0xFF3FD0, alphas[k]));
+    halo.bold = true;
+    halo.outlineWidth = widths[k];
+    halo.outlineColor = hexColor(0xFF3FD0, alphas[k]);
+  }
+  Text& name = uiText(e, &parent, "Name", {0.5f, 0.5f}, {0, 0}, box, std::move(text), size, palette::kCyan);
+  name.bold = true;
+  name.shadowOffset = glm::vec2(size / 24, -size / 24);
+  name.shadowColor = palette::kMagenta;
+  return name;
 }
 
 Text& diamondPill(Engine& e, Object* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, Object** pill) {
   Image& back = uiImage(e, parent, std::move(name), anchor, offset, {208, 80}, palette::kTrack, "rounded");
   Object& o = back.object();
   if (pill) *pill = &o;
+  back.cornerRadius = 40;
   icon(e, &o, "Diamond", {0.0f, 0.5f}, {44, 0}, 48, "diamond", palette::kCyan);
-  return uiText(e, &o, "TotalDiamonds", {0.0f, 0.5f}, {132, 0}, {128, 72}, "0", type::kBody, palette::kWhite);
+  // The number starts just after the icon, so a short balance does not float off on its own.
+  Text& number = uiText(e, &o, "TotalDiamonds", {0.0f, 0.5f}, {80 + 56, 0}, {112, 72}, "0", type::kBody + 4,
+                        palette::kWhite);
+  number.align = TextAlign::Left;
+  number.bold = true;
+  number.singleLine = true;
+  return number;
 }
 
 void toggleSwitch(Engine& e, Object* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, Object** on,
@@ -101,7 +143,8 @@ void toggleSwitch(Engine& e, Object* parent, std::string name, glm::vec2 anchor,
   Object& holder = uiNode(e, parent, std::move(name), anchor, offset, {128, kTouch});
   auto face = [&](const char* faceName, bool lit) -> Object& {
     Object& f = uiNode(e, &holder, faceName, {0.5f, 0.5f}, {0, 0}, {128, kTouch});
-    uiImage(e, &f, "Track", {0.5f, 0.5f}, {0, 0}, {120, 60}, lit ? palette::kCyan : palette::kMuted, "rounded");
+    uiImage(e, &f, "Track", {0.5f, 0.5f}, {0, 0}, {120, 60}, lit ? palette::kCyan : palette::kMuted, "rounded")
+        .cornerRadius = 30;
     uiImage(e, &f, "Knob", {0.5f, 0.5f}, {lit ? 30.0f : -30.0f, 0}, {48, 48}, palette::kWhite, "circle");
     f.add<Button>();
     return f;

@@ -48,10 +48,12 @@ Object& songCell(Engine& e, Object& panel, const SongInfo& info, int slot, Event
   card.setTag(info.tag);
 
   Object& about = uiFill(e, &card, "Info");  // 0
-  uiText(e, &about, "Number", {0, 0.5f}, {kNumberX, 0}, {56, 56}, std::to_string(j + 1), type::kBody, palette::kCyan);
+  uiText(e, &about, "Number", {0, 0.5f}, {kNumberX, 0}, {56, 56}, std::to_string(j + 1), type::kBody, palette::kCyan)
+      .bold = true;
   Text& title = uiText(e, &about, "Title", {0, 0.5f}, {kTextX + kTextWidth / 2, 14}, {kTextWidth, 40}, info.title,
                        type::kBody, palette::kWhite);
   title.align = TextAlign::Left;
+  title.bold = true;
   title.singleLine = true;
   Text& tag = uiText(e, &about, "Tag", {0, 0.5f}, {kTextX + kTextWidth / 2, -20}, {kTextWidth, 30},
                      shownTag(info.tag), type::kSmall, palette::kYellow);

@@ -21,8 +21,12 @@ namespace kelvora::content {
 
 namespace {
 
-constexpr glm::vec2 kCardSize{624, 820};
-constexpr glm::vec2 kCardCentre{360, 660};
+// The card grows with the switch rows (kRows, then "Reduce flashing"): they stand from kFirstRow
+// down, kRowPitch apart, then a divider, the privacy policy and reset buttons, and a margin.
+constexpr float kCardWidth = 624;
+constexpr glm::vec2 kCardCentre{360, 640};
+constexpr float kFirstRow = 160;  // pixels below the card's top (under the 96 px header band)
+constexpr float kRowPitch = 100;
 
 struct SwitchRow {
   const char* name;
@@ -62,7 +66,7 @@ void buildSwitchRows(Engine& e, Object& card, Events& events, float top, bool fa
   const float width = card.get<UiRect>()->size.x;
   for (size_t r = 0; r < std::size(kRows); ++r) {
     const SwitchRow& row = kRows[r];
-    const float y = -top - 100.0f * static_cast<float>(r);
+    const float y = -top - kRowPitch * static_cast<float>(r);
     Object& line = uiNode(e, &card, row.name, {0.5f, 1.0f}, {0, y}, {width - 2 * 40, kTouch});
     Text& label = uiText(e, &line, "Label", {0, 0.5f}, {16 + 150, 0}, {300, 60}, row.label, type::kBody,
                          palette::kWhite);
@@ -82,7 +86,7 @@ void buildSwitchRows(Engine& e, Object& card, Events& events, float top, bool fa
     }
   }
 
-  const float y = -top - 100.0f * static_cast<float>(std::size(kRows));
+  const float y = -top - kRowPitch * static_cast<float>(std::size(kRows));
   Object& line = uiNode(e, &card, "ReduceFlashing", {0.5f, 1.0f}, {0, y}, {width - 2 * 40, kTouch});
   Text& label = uiText(e, &line, "Label", {0, 0.5f}, {16 + 150, 0}, {300, 60}, "Reduce flashing", type::kBody,
                        palette::kWhite);
@@ -98,8 +102,13 @@ void buildSwitchRows(Engine& e, Object& card, Events& events, float top, bool fa
 }
 
 Object& buildSettingsPanel(Engine& e, Object& canvas, Events& events, MainMenu& menu) {
+  const float lastRow = kFirstRow + kRowPitch * static_cast<float>(std::size(kRows));  // the flashing row
+  const float divider = lastRow + 64;
+  const float privacyY = divider + 66;
+  const float resetY = privacyY + 116;
+  const float height = resetY + kTouch / 2 + 40;
   Object& panel = scrim(e, &canvas, "SettingsPanel");
-  Object& card = panelCard(e, &panel, "Card", kCardCentre, kCardSize, "Settings");
+  Object& card = panelCard(e, &panel, "Card", kCardCentre, {kCardWidth, height}, "Settings");
   Object* header = card.find("Header");
   Button& close = iconButton(e, header, "Close", {1, 0.5f}, {-56, 0}, {kTouch, kTouch}, "cross", palette::kTrack,
                              palette::kWhite);
@@ -107,26 +116,28 @@ Object& buildSettingsPanel(Engine& e, Object& canvas, Events& events, MainMenu& 
   clicks(close, events).addListener([panelObject] { panelObject->setActive(false); });
   panel.add<FocusLayer>().back = &close.object();
 
-  buildSwitchRows(e, card, events, 170, false);
+  buildSwitchRows(e, card, events, kFirstRow, false);
+  uiImage(e, &card, "Divider", {0.5f, 1.0f}, {0, -divider}, {kCardWidth - 80, 2}, palette::kTrack);
 
-  Button& privacy = textButton(e, &card, "PrivacyPolicy", {0.5f, 1.0f}, {0, -590}, {480, kTouch}, "Privacy Policy",
-                               palette::kMuted, palette::kWhite);
+  Button& privacy = textButton(e, &card, "PrivacyPolicy", {0.5f, 1.0f}, {0, -privacyY}, {480, kTouch},
+                               "Privacy Policy", palette::kMuted, palette::kWhite);
   Engine* engine = &e;
   clicks(privacy, events).addListener([engine] {
     if (DeviceServices* device = engine->service<DeviceServices>()) device->openUrl(privacyPolicyUrl());
   });
-  Button& reset = textButton(e, &card, "ResetProgress", {0.5f, 1.0f}, {0, -710}, {480, kTouch}, "Reset Progress",
-                             palette::kMagenta, palette::kWhite);
+  Button& reset = textButton(e, &card, "ResetProgress", {0.5f, 1.0f}, {0, -resetY}, {480, kTouch}, "Reset Progress",
+                             palette::kPink, palette::kWhite);
 
   // Resetting asks first.
   Object& confirm = scrim(e, &panel, "Confirm");
   Object& ask = panelCard(e, &confirm, "Card", {360, 640}, {560, 420}, "Reset Progress?");
-  uiText(e, &ask, "Question", {0.5f, 1.0f}, {0, -150}, {500, 48}, "Are you sure?", type::kBody, palette::kWhite);
-  uiText(e, &ask, "Detail", {0.5f, 1.0f}, {0, -204}, {500, 60},
-         "Diamonds, unlocked songs and settings will be lost.", type::kSmall, palette::kWhite);
+  uiText(e, &ask, "Question", {0.5f, 1.0f}, {0, -148}, {500, 48}, "Are you sure?", type::kBody, palette::kWhite)
+      .bold = true;
+  uiText(e, &ask, "Detail", {0.5f, 1.0f}, {0, -210}, {500, 64},
+         "Your diamonds, unlocked songs\nand settings will be lost.", type::kSmall, palette::kWhite);
   Button& cancel = textButton(e, &ask, "Cancel", {0.5f, 0}, {-128, 88}, {224, kTouch}, "Cancel", palette::kMuted,
                               palette::kWhite);
-  Button& yes = textButton(e, &ask, "Reset", {0.5f, 0}, {128, 88}, {224, kTouch}, "Reset", palette::kMagenta,
+  Button& yes = textButton(e, &ask, "Reset", {0.5f, 0}, {128, 88}, {224, kTouch}, "Reset", palette::kPink,
                            palette::kWhite);
   Object* confirmObject = &confirm;
   clicks(reset, events).addListener([confirmObject] { confirmObject->setActive(true); });

@@ -25,11 +25,13 @@ namespace kelvora::content {
 namespace {
 
 constexpr glm::vec3 kStage{500, 0, 0};  // world units: well out of the menu camera's view
-constexpr glm::vec2 kCardCentre{360, 640};
-constexpr glm::vec2 kCardSize{640, 1000};  // y 140..1140
-constexpr float kPreviewTop = 180;         // pixels below the card's top
-constexpr glm::vec2 kPreviewSize{560, 470};
-constexpr float kOfferTop = 690;
+// The card ends above the toasts' line (1000 px down the screen), so a message never covers
+// the buy buttons.
+constexpr glm::vec2 kCardCentre{360, 695};
+constexpr glm::vec2 kCardSize{640, 890};  // y up 250..1140
+constexpr float kPreviewTop = 196;        // pixels below the card's top
+constexpr glm::vec2 kPreviewSize{560, 400};
+constexpr float kOfferTop = 580;
 
 // The six runners on a turntable; the turntable's children are the models, one per index.
 Object& turntable(Engine& e) {
@@ -73,18 +75,19 @@ struct Offer {
 // beside it, or the select button; the mark of the chosen runner.
 Offer offer(Engine& e, Object& card, int i, Events& events, Shop& shop, ModelSelection& carousel) {
   Object& root = uiNode(e, &card, "Offer" + std::to_string(i), {0.5f, 1.0f}, {0, -kOfferTop - 150}, {560, 300});
-  uiText(e, &root, "Name", {0.5f, 1.0f}, {0, -36}, {400, 64}, std::string(characterName(i)), type::kHeading,
+  uiText(e, &root, "Name", {0.5f, 1.0f}, {0, -56}, {400, 64}, std::string(characterName(i)), type::kHeading,
          palette::kWhite)
       .bold = true;
 
   Object& buy = uiNode(e, &root, "Buy", {0.5f, 0.5f}, {0, 0}, {560, kTouch});
   Button& diamonds = textButton(e, &buy, "Diamonds", {0.5f, 0.5f}, {-140, 0}, {264, kTouch}, "", palette::kOrange,
                                 palette::kPanel);
-  Text& price = uiText(e, &diamonds.object(), "Price", {0.5f, 0.5f}, {-20, 0}, {140, 56}, "0", type::kHeading,
+  // The price ends 10 px before the diamond; a three-digit price and the diamond sit about the middle.
+  Text& price = uiText(e, &diamonds.object(), "Price", {0.5f, 0.5f}, {-44, 0}, {140, 56}, "0", type::kHeading,
                        palette::kPanel);
   price.align = TextAlign::Right;
   price.bold = true;
-  icon(e, &diamonds.object(), "Diamond", {0.5f, 0.5f}, {80, 0}, 40, "diamond", palette::kPanel);
+  icon(e, &diamonds.object(), "Diamond", {0.5f, 0.5f}, {56, 0}, 40, "diamond", palette::kPanel);
   clicks(diamonds, events).addAction(shop, "CharacterPurchased");
   diamonds.addAction(carousel, "ChangeModel", 0);  // the carousel shows the new ownership
   Button& video = textButton(e, &buy, "Video", {0.5f, 0.5f}, {140, 0}, {264, kTouch}, "Free", palette::kPurple,
@@ -126,18 +129,22 @@ Object& buildShopPanel(Engine& e, Object& canvas, Events& events) {
   auto& carousel = table.add<ModelSelection>();
   auto& chosen = keeper.add<SelectPlayer>();
 
-  // A tip the carousel can put away.
-  Image& tip = uiImage(e, &card, "Tip", {0.5f, 1.0f}, {0, -136}, {560, 64}, palette::kTrack, "rounded");
+  // A tip the carousel can put away; its cross has the full 96 px touch area about it.
+  Image& tip = uiImage(e, &card, "Tip", {0.5f, 1.0f}, {0, -144}, {560, 64}, palette::kTrack, "rounded");
+  tip.cornerRadius = 32;
   uiText(e, &tip.object(), "Text", {0.5f, 0.5f}, {-30, 0}, {460, 48}, "Meet every runner with the arrows",
-         type::kSmall, palette::kWhite);
-  Button& tipClose = iconButton(e, &tip.object(), "Close", {1, 0.5f}, {-32, 0}, {64, 64}, "cross", palette::kTrack,
-                                palette::kWhite);
+         type::kSmall, palette::kWhite)
+      .singleLine = true;
+  Object& tipCross = uiNode(e, &tip.object(), "Close", {1, 0.5f}, {-36, 0}, {kTouch, kTouch});
+  icon(e, &tipCross, "Icon", {0.5f, 0.5f}, {0, 0}, 28, "cross", palette::kWhite);
+  Button& tipClose = tipCross.add<Button>();
   clicks(tipClose, events).addAction(carousel, "Shop_1");
   carousel.select_1 = &tip.object();
 
   // The preview: the camera's view of the turntable, the arrows, the ownership marks.
   Image& window = uiImage(e, &card, "Preview", {0.5f, 1.0f}, {0, -kPreviewTop - kPreviewSize.y / 2}, kPreviewSize,
                           {0.13f, 0.11f, 0.32f, 1}, "rounded");
+  window.cornerRadius = kButtonRadius;
   Object& preview = window.object();
   Object& view = uiFill(e, &preview, "View");
   view.add<CameraView>().camera = &camera;
@@ -151,7 +158,7 @@ Object& buildShopPanel(Engine& e, Object& canvas, Events& events) {
   Object& locked = uiImage(e, &preview, "Locked", {0, 1}, {110, -40}, {196, 56}, palette::kOrange, "rounded").object();
   icon(e, &locked, "Lock", {0, 0.5f}, {30, 0}, 30, "lock", palette::kPanel);
   uiText(e, &locked, "Label", {0, 0.5f}, {116, 0}, {136, 40}, "Locked", type::kSmall, palette::kPanel);
-  Object& lack = icon(e, &preview, "Lack", {0.5f, 0}, {0, 64}, 72, "lock", palette::kOrange).object();
+  Object& lack = icon(e, &preview, "Lack", {1, 0}, {-60, 60}, 64, "lock", palette::kOrange).object();
 
   carousel.previous = &previous;
   carousel.next = &next;
@@ -192,7 +199,7 @@ Object& buildShopPanel(Engine& e, Object& canvas, Events& events) {
   clicks(next, events).addAction(carousel, "ChangeModel", 1);
   next.addListener(follow);
 
-  shop.Not_Enoughtext = &toast(e, &panel, "NotEnough", "Not enough diamonds", palette::kMagenta);
+  shop.Not_Enoughtext = &toast(e, &panel, "NotEnough", "Not enough diamonds", palette::kPink);
 
   events.characterstorepanel = &panel;
   panel.setActive(false);

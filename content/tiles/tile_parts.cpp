@@ -1,5 +1,6 @@
 #include "content/tiles/tile_parts.h"
 
+#include "content/tiles/tile_meshes.h"
 #include "content/tiles/tile_template.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/material_library.h"
@@ -13,7 +14,7 @@ void addTilePart(Engine& engine, Object& part, const TileBox& box, glm::vec3 loc
   part.add<BoxCollider>(glm::vec3(1.0f), glm::vec3(0.0f), box.trigger);
   if (!box.visible) return;
   if (MaterialLibrary* library = engine.service<MaterialLibrary>())
-    part.add<MeshRenderer>(Mesh::cube(), library->get(box.material));
+    part.add<MeshRenderer>(tilePartMesh(box), library->get(box.material));
 }
 
 }  // namespace kelvora::content

@@ -1,7 +1,7 @@
 #pragma once
 // What a tile part gets besides its position: its scale (the box's size, relative to its
 // parent box for a child), its collider (solid floor or trigger volume) and, when drawn, its
-// mesh and shared material.
+// mesh (tile_meshes.h) and shared material.
 #include <glm/glm.hpp>
 
 namespace kelvora {

@@ -86,9 +86,13 @@ bool LogFolder::fold() {
                                            &foldedFrames);
   if (rc == SQLITE_OK) folded_.store(foldedFrames, std::memory_order_relaxed);
   if (rc == SQLITE_OK && foldedFrames < logFrames) {
-    // The newer pin now keeps the log from restarting, and lets the next fold go further.
+    // The newer pin now keeps the log from restarting, and lets the next fold go further. Ask
+    // for that fold now: a burst that has ended would otherwise leave its tail unfolded until
+    // the next safe point, however long the log has grown.
     release(older_);
     std::swap(older_, newer_);
+    std::lock_guard lock(mutex_);
+    requested_ = true;
   } else {
     // Nothing was written since the older pin (everything is folded) or the fold failed: keep
     // the older pin, which is known to hold a read mark on the log.

@@ -24,6 +24,11 @@ class Camera : public Component {
   int priority = 0;
   // World units over which distant geometry fades into the clear colour (0 turns fog off).
   float fogDistance = 220.0f;
+  // A sky instead of a flat clear: the clear colour is the horizon's, fading to skyTop straight
+  // up and to skyBelow straight down. Only for a camera that clears colour.
+  bool gradientSky = false;
+  Color skyTop{0.0f, 0.0f, 0.0f, 1.0f};
+  Color skyBelow{0.0f, 0.0f, 0.0f, 1.0f};
   // Drawn only inside the UI elements that show it (CameraView), not in the 3D pass.
   bool onlyInViews = false;
 

@@ -4,9 +4,20 @@
 //
 // Named values follow the shader's parameter names: "_Color" is the main colour and
 // "_EmissionColor" the glow added on top (emission may exceed 1 for a brighter glow); other
-// names are kept as floats or vectors. The world shader reads these floats:
-//   "_EdgeGlow"  brightness of the neon outline along face edges (default 0.35; 0 turns it off)
-//   "_Shininess" strength of the specular highlight (default 0.25)
+// names are kept as floats or vectors. The world shader reads these:
+//   "_EdgeGlow"     brightness of the neon outline along face edges (default 0.35; 0 turns it off)
+//   "_Shininess"    strength of the specular highlight (default 0.25)
+//   "_Glow"         glow in the main colour, as a multiple of it (default 0): unlike
+//                   "_EmissionColor" it follows the colour whenever the colour changes
+//   "_TopGlow"      extra glow in the main colour on faces that point up (default 0)
+//   "_Rim"          strength of the light's rim light on this surface (default 0.3)
+//   "_Pattern"      a pattern in world space (default 0, none): 1 lines across and along the
+//                   up faces (a floor), 2 diagonal stripes on the side faces (hazard), 3 lit
+//                   windows on the side faces, 4 square cells of lines on the up faces (a grid)
+//   "_PatternScale" world units per repeat of the pattern (default 1)
+//   "_PatternColor" (vector) colour of the lines, dark stripes or windows; w its strength
+//   "_Fog"          how much the camera's distance fog applies (default 1; 0 for a sun that
+//                   must stay bright on the horizon)
 #include <map>
 #include <memory>
 #include <string>

@@ -1,7 +1,9 @@
 #include "engine/render/mesh.h"
 
 #include <atomic>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/constants.hpp>
 
@@ -34,6 +36,52 @@ void addBox(Mesh& m, const MeshBox& b) {
   addQuad(m, c + glm::vec3(-h.x, -h.y, -h.z), Z, Y, {-1, 0, 0});  // -x
   addQuad(m, c + glm::vec3(-h.x, h.y, h.z), X, -Z, {0, 1, 0});    // +y
   addQuad(m, c + glm::vec3(-h.x, -h.y, -h.z), X, Z, {0, -1, 0});  // -y
+}
+
+// One face of a rounded box: a grid over the face of the plain box (normal axis `n`, across it
+// `u` and `v`), each point pushed onto the rounded surface: towards the inner box (the box
+// shrunk by the radius), then out again by the radius along the way it came. Grid lines in
+// the rounded bands are spaced by equal angles, so each half-edge bends in equal steps.
+void addRoundedFace(Mesh& m, const MeshBox& b, float r, int steps, float maxSpan, int n, int u, int v, float side) {
+  const glm::vec3 h = b.size * 0.5f;
+  auto lines = [&](int axis) {
+    std::vector<float> out;
+    const float flat = h[axis] - r;
+    for (int k = steps; k >= 0; --k)
+      out.push_back(-flat - r * std::tan(glm::quarter_pi<float>() * static_cast<float>(k) / static_cast<float>(steps)));
+    const int pieces = maxSpan > 0 ? static_cast<int>(std::ceil(2 * flat / maxSpan)) : 1;
+    for (int k = 1; k < pieces; ++k) out.push_back(-flat + 2 * flat * static_cast<float>(k) / static_cast<float>(pieces));
+    for (int k = 0; k <= steps; ++k)
+      out.push_back(flat + r * std::tan(glm::quarter_pi<float>() * static_cast<float>(k) / static_cast<float>(steps)));
+    return out;
+  };
+  const std::vector<float> us = lines(u), vs = lines(v);
+  const uint32_t base = static_cast<uint32_t>(m.positions.size());
+  const glm::vec3 inner = h - glm::vec3(r);
+  for (float gv : vs)
+    for (float gu : us) {
+      glm::vec3 p(0.0f);
+      p[n] = side * h[n];
+      p[u] = gu;
+      p[v] = gv;
+      const glm::vec3 dir = p - glm::clamp(p, -inner, inner);
+      const glm::vec3 normal = glm::normalize(dir);
+      m.positions.push_back(b.center + glm::clamp(p, -inner, inner) + normal * r);
+      m.normals.push_back(normal);
+      m.uvs.push_back({(gu + h[u]) / (2 * h[u]), (gv + h[v]) / (2 * h[v])});
+    }
+  const uint32_t cols = static_cast<uint32_t>(us.size());
+  // (u, v, n) right-handed faces outwards as given; the mirrored side turns the winding round.
+  const bool flip = side < 0;
+  for (uint32_t j = 0; j + 1 < vs.size(); ++j)
+    for (uint32_t i = 0; i + 1 < cols; ++i) {
+      const uint32_t a = base + j * cols + i, bb = a + 1, c = a + cols + 1, d = a + cols;
+      if (flip) {
+        for (uint32_t k : {a, d, c, a, c, bb}) m.indices.push_back(k);
+      } else {
+        for (uint32_t k : {a, bb, c, a, c, d}) m.indices.push_back(k);
+      }
+    }
 }
 
 // A surface of revolution about y: profile points (radius, y, normal in the r/y plane).
@@ -174,6 +222,59 @@ std::shared_ptr<Mesh> Mesh::makeCapsule(int rings, int segments) {
   return m;
 }
 
+std::shared_ptr<Mesh> Mesh::makeRoundedBox(const MeshBox& box, float radius, int bevelSteps, float maxSpan) {
+  auto m = std::make_shared<Mesh>();
+  const float r = std::min(radius, 0.5f * std::min({box.size.x, box.size.y, box.size.z}));
+  if (r <= 0.0f || bevelSteps < 1) {
+    addBox(*m, box);
+    return m;
+  }
+  // Each face with its two across-axes in the order that makes (u x v) point along +n.
+  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 0, 1, 2, 1);
+  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 0, 1, 2, -1);
+  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 1, 2, 0, 1);
+  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 1, 2, 0, -1);
+  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 2, 0, 1, 1);
+  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 2, 0, 1, -1);
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::makeFrustum(float topDiameter, int segments) {
+  auto m = std::make_shared<Mesh>();
+  const float top = std::max(0.0f, topDiameter) * 0.5f;
+  const glm::vec2 side = glm::normalize(glm::vec2(2.0f, 0.5f - top));  // outward, in the r/y plane
+  // A middle row, so the sides keep more real triangles than the apex's slivers.
+  addRevolution(*m, {{0.5f, -1.0f, side, 0.0f}, {(0.5f + top) * 0.5f, 0.0f, side, 0.5f}, {top, 1.0f, side, 1.0f}},
+                segments);
+  if (top > 0) addDisc(*m, 1.0f, top, true, segments);
+  addDisc(*m, -1.0f, 0.5f, false, segments);
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::makeTorus(float tube, int rings, int segments) {
+  auto m = std::make_shared<Mesh>();
+  const float t = std::clamp(tube, 0.01f, 0.5f) * 0.5f;  // tube radius
+  const float major = 0.5f - t;
+  for (int i = 0; i <= rings; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(rings);
+    const glm::vec3 out{std::sin(a), 0, std::cos(a)};
+    for (int j = 0; j <= segments; ++j) {
+      const float b = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(segments);
+      const glm::vec3 normal = out * std::cos(b) + glm::vec3(0, std::sin(b), 0);
+      m->positions.push_back(out * major + normal * t);
+      m->normals.push_back(normal);
+      m->uvs.push_back({static_cast<float>(i) / static_cast<float>(rings), static_cast<float>(j) / static_cast<float>(segments)});
+    }
+  }
+  const uint32_t cols = static_cast<uint32_t>(segments + 1);
+  for (uint32_t i = 0; i < static_cast<uint32_t>(rings); ++i)
+    for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
+      const uint32_t a = i * cols + j, b = a + 1, c = a + cols, d = c + 1;
+      for (uint32_t k : {a, c, d, a, d, b}) m->indices.push_back(k);
+    }
+  return m;
+}
+
 std::shared_ptr<const Mesh> Mesh::cube() {
   static const std::shared_ptr<const Mesh> m = makeBox({});
   return m;
@@ -192,6 +293,14 @@ std::shared_ptr<const Mesh> Mesh::cylinder() {
 }
 std::shared_ptr<const Mesh> Mesh::capsule() {
   static const std::shared_ptr<const Mesh> m = makeCapsule(12, 20);
+  return m;
+}
+std::shared_ptr<const Mesh> Mesh::roundedCube() {
+  static const std::shared_ptr<const Mesh> m = makeRoundedBox({}, 0.14f, 2);
+  return m;
+}
+std::shared_ptr<const Mesh> Mesh::cone() {
+  static const std::shared_ptr<const Mesh> m = makeFrustum(0.0f, 20);
   return m;
 }
 

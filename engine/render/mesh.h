@@ -6,7 +6,11 @@
 //
 // Primitives are unit sized and centred on the origin: cube (1x1x1), sphere (diameter 1),
 // plane (1x1 in x/z, facing +y), cylinder (diameter 1, height 2, along y), capsule (diameter 1,
-// height 2). The shared ones are built once per process.
+// height 2), rounded cube (1x1x1 with bevelled edges), cone (base diameter 1, height 2, along
+// y, apex up). The shared ones are built once per process.
+//
+// Rounded shapes have smooth normals (one per vertex, along the surface's own normal), so the
+// light rolls over their edges; every face of a box, rounded or not, spans uv 0..1.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -45,6 +49,8 @@ class Mesh {
   static std::shared_ptr<const Mesh> plane();
   static std::shared_ptr<const Mesh> cylinder();
   static std::shared_ptr<const Mesh> capsule();
+  static std::shared_ptr<const Mesh> roundedCube();
+  static std::shared_ptr<const Mesh> cone();
 
   // New meshes (not shared): an axis-aligned box, one mesh of many boxes (one draw for a whole
   // row of blocks), and the primitives at a chosen detail.
@@ -54,6 +60,17 @@ class Mesh {
   static std::shared_ptr<Mesh> makeCylinder(int segments);
   static std::shared_ptr<Mesh> makeCapsule(int rings, int segments);
   static std::shared_ptr<Mesh> makePlane(int divisions);
+  // A box whose edges and corners are rounded with `radius` (clamped to half the smallest
+  // side; 0 gives the plain box), `bevelSteps` segments per half of each rounded edge. With a
+  // `maxSpan` above 0 the flat parts are cut into pieces no longer than that (world units), so
+  // a long slab bends smoothly where vertices are moved (the curved world).
+  static std::shared_ptr<Mesh> makeRoundedBox(const MeshBox& box, float radius, int bevelSteps = 2,
+                                              float maxSpan = 0);
+  // Along y, height 2: base diameter 1 at y = -1, top diameter `topDiameter` at y = +1 (0 for
+  // a cone, 1 for a cylinder).
+  static std::shared_ptr<Mesh> makeFrustum(float topDiameter, int segments);
+  // A ring lying in x/z: outer diameter 1, its tube `tube` thick (diameter, 0..0.5).
+  static std::shared_ptr<Mesh> makeTorus(float tube, int rings, int segments);
 
  private:
   uint64_t id_;

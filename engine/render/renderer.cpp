@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -24,6 +25,27 @@ glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 // The light when a scene has none: from above, a little from the left and behind the camera.
 const glm::vec3 kDefaultLightDir = glm::normalize(glm::vec3(0.35f, -1.0f, 0.45f));
 
+// The features of the world's program a material needs, as a key: pattern, lit, gloss, edge.
+int variantKey(const Material& m) {
+  const int pattern = std::clamp(static_cast<int>(m.getFloat("_Pattern", 0.0f)), 0, 4);
+  const bool gloss = m.lit && (m.getFloat("_Shininess", 0.25f) > 0 || m.getFloat("_Rim", 0.3f) > 0);
+  return pattern | (m.lit ? 8 : 0) | (gloss ? 16 : 0) | (m.getFloat("_EdgeGlow", 0.35f) > 0 ? 32 : 0);
+}
+
+// A source with `defines` after its #version line.
+std::string withDefines(const std::string& text, const std::string& defines) {
+  const size_t line = text.find('\n') + 1;
+  return text.substr(0, line) + defines + text.substr(line);
+}
+
+// A source with the variant's switches after its #version line.
+std::string withFeatures(const std::string& text, int key) {
+  return withDefines(text, "#define PATTERN " + std::to_string(key & 7) + "\n#define LIT " +
+                               std::to_string((key >> 3) & 1) + "\n#define GLOSS " +
+                               std::to_string((key >> 4) & 1) + "\n#define EDGE " + std::to_string((key >> 5) & 1) +
+                               "\n");
+}
+
 std::string bendOf(const Engine& engine) {
   const WorldShader* world = engine.service<WorldShader>();
   return world ? world->bend : std::string();
@@ -33,18 +55,19 @@ std::string bendOf(const Engine& engine) {
 
 Renderer::Renderer(Engine& engine)
     : engine_(engine),
-      world_("world", shaders::worldVertex(bendOf(engine)).c_str(), shaders::kWorldFragment),
       particles_("particles", shaders::particleVertex(bendOf(engine)).c_str(), shaders::kParticleFragment),
       bright_("bloom bright pass", shaders::kFullscreenVertex, shaders::kBrightFragment),
       blur_("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment),
-      composite_("bloom composite", shaders::kFullscreenVertex, shaders::kCompositeFragment) {
-  auto& w = world_;
-  wu_ = {w.uniform("uModelView"), w.uniform("uNormalMatrix"), w.uniform("uProjection"), w.uniform("uCurved"),
-         w.uniform("uColor"),      w.uniform("uEmission"),     w.uniform("uLit"),        w.uniform("uEdgeGlow"),
-         w.uniform("uShininess"),  w.uniform("uLightDir"),     w.uniform("uLightColor"), w.uniform("uAmbient"),
-         w.uniform("uFogColor"),   w.uniform("uFogDistance")};
+      composite_("bloom composite", shaders::kFullscreenVertex,
+                 withDefines(shaders::kCompositeFragment, "#define SCALED 0\n").c_str()),
+      compositeScaled_("bloom composite, scaled", shaders::kFullscreenVertex,
+                       withDefines(shaders::kCompositeFragment, "#define SCALED 1\n").c_str()),
+      sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
+      worldVertex_(shaders::worldVertex(bendOf(engine))) {
+  // Every feature builds now, so a shader fault shows here and not mid-game; each variant is
+  // still made only when a material first needs it.
+  for (int key : {0, 8 | 16 | 32 | 1, 8 | 2, 8 | 3, 4}) variant(key);
   pu_ = {particles_.uniform("uView"), particles_.uniform("uProjection")};
-  worldGlobals_ = GlobalUniforms(world_.id());
   particleGlobals_ = GlobalUniforms(particles_.id());
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
@@ -72,6 +95,45 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleVbo_);
+}
+
+Renderer::WorldVariant& Renderer::variant(int key) {
+  auto& slot = variants_[key];
+  if (slot) return *slot;
+  slot = std::make_unique<WorldVariant>();
+  GlProgram& w = slot->program;
+  w = GlProgram("world", withFeatures(worldVertex_, key).c_str(),
+                withFeatures(shaders::kWorldFragment, key).c_str());
+  slot->wu = {w.uniform("uModelView"), w.uniform("uNormalMatrix"), w.uniform("uProjection"), w.uniform("uCurved"),
+              w.uniform("uColor"),     w.uniform("uEmission"),     w.uniform("uEdgeGlow"),   w.uniform("uShininess"),
+              w.uniform("uLightDir"),  w.uniform("uLightColor"),   w.uniform("uAmbient"),    w.uniform("uFogColor"),
+              w.uniform("uFogDistance")};
+  slot->globals = GlobalUniforms(w.id());
+  slot->su = {w.uniform("uViewToWorld"), w.uniform("uGlow"),         w.uniform("uTopGlow"),
+              w.uniform("uRim"),         w.uniform("uRimColor"),     w.uniform("uPatternColor"),
+              w.uniform("uPatternScale"), w.uniform("uFogAmount")};
+  return *slot;
+}
+
+// Binds a world program; the first time in a camera pass it takes that pass's values.
+void Renderer::usePass(WorldVariant& v) {
+  if (world_ != &v) {
+    v.program.use();
+    world_ = &v;
+    boundMaterial_ = nullptr;
+  }
+  if (v.pass == passSerial_) return;
+  v.pass = passSerial_;
+  const WorldUniforms& wu = v.wu;
+  glUniformMatrix4fv(wu.projection, 1, GL_FALSE, glm::value_ptr(pass_.projection));
+  if (const ShaderGlobals* globals = engine_.service<ShaderGlobals>()) v.globals.upload(*globals);
+  glUniform3fv(wu.lightDir, 1, glm::value_ptr(pass_.lightDir));
+  glUniform3fv(wu.lightColor, 1, glm::value_ptr(lightColor_));
+  glUniform3fv(wu.ambient, 1, glm::value_ptr(ambient_));
+  glUniform3fv(v.su.rimColor, 1, glm::value_ptr(rimColor_));
+  glUniformMatrix4fv(v.su.viewToWorld, 1, GL_FALSE, glm::value_ptr(pass_.viewToWorld));
+  glUniform3fv(wu.fogColor, 1, glm::value_ptr(pass_.fogColor));
+  glUniform1f(wu.fogDistance, pass_.fogDistance);
 }
 
 void Renderer::setOutputSize(int width, int height) { viewport_ = ReferenceViewport::fit(width, height); }
@@ -112,10 +174,12 @@ void Renderer::gather() {
     lightDirWorld_ = glm::normalize(light->object().forward());
     lightColor_ = rgb(light->color) * light->intensity;
     ambient_ = rgb(light->ambient);
+    rimColor_ = rgb(light->rim);
   } else {
     lightDirWorld_ = kDefaultLightDir;
     lightColor_ = {1.0f, 0.96f, 0.92f};
     ambient_ = {0.28f, 0.24f, 0.38f};
+    rimColor_ = {0.55f, 0.6f, 0.9f};
   }
 }
 
@@ -138,42 +202,45 @@ void Renderer::drawFrame() {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  const bool bloom = settings.bloom;
-  if (bloom) {
-    ensureTargets(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glViewport(0, 0, size.x, size.y);
-  } else {
-    glViewport(origin.x, origin.y, size.x, size.y);
-    glScissor(origin.x, origin.y, size.x, size.y);
-    glEnable(GL_SCISSOR_TEST);
-  }
+  // The 3D image: drawn multisampled (at sceneScale of the layout's size), resolved, bloomed,
+  // then laid into the layout's area.
+  const float scale = std::clamp(settings.sceneScale, 0.25f, 1.0f);
+  const glm::ivec2 scene =
+      scale >= 1.0f ? size : glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
+  ensureTargets(scene);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : sceneFbo_);
+  glViewport(0, 0, scene.x, scene.y);
   if (cameras_.empty()) {
     glClearColor(0.02f, 0.01f, 0.06f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const Camera* cam : cameras_) drawCamera(*cam, size);
-  glDisable(GL_SCISSOR_TEST);
-
-  if (bloom) {
-    bloomPass(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
-    glViewport(origin.x, origin.y, size.x, size.y);
-    composite_.use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, bloomTex_[0]);
-    glUniform1i(composite_.uniform("uScene"), 0);
-    glUniform1i(composite_.uniform("uBloom"), 1);
-    glUniform1f(composite_.uniform("uStrength"), settings.bloomStrength);
-    glBindVertexArray(emptyVao_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-    glActiveTexture(GL_TEXTURE0);
+  for (const Camera* cam : cameras_) drawCamera(*cam, scene);
+  if (msFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+    glBlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, scene.x, scene.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
+
+  const bool bloom = settings.bloom;
+  if (bloom) bloomPass(scene);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  glViewport(origin.x, origin.y, size.x, size.y);
+  GlProgram& composite = scene == size ? composite_ : compositeScaled_;
+  composite.use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, bloomTex_[0]);
+  glUniform1i(composite.uniform("uScene"), 0);
+  glUniform1i(composite.uniform("uBloom"), 1);
+  glUniform1f(composite.uniform("uStrength"), bloom ? settings.bloomStrength : 0.0f);
+  glUniform2i(composite.uniform("uOrigin"), origin.x, origin.y);
+  glBindVertexArray(emptyVao_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glActiveTexture(GL_TEXTURE0);
 
   glViewport(0, 0, window.x, window.y);
   stats_.drawCalls += ui_->draw(engine_, viewport_);
@@ -224,23 +291,19 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
     }
     (r->material->transparent ? transparent_ : opaque_).push_back({r, &gpu, mv, -c.z});
   }
-  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-    if (a.renderer->material.get() != b.renderer->material.get())
-      return a.renderer->material.get() < b.renderer->material.get();
-    return a.gpu->vao < b.gpu->vao;
-  });
+  // Near to far: what is hidden behind nearer surfaces fails the depth test before it is
+  // shaded, which on a software rasteriser is most of the frame's cost.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
   std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
-  world_.use();
-  glUniformMatrix4fv(wu_.projection, 1, GL_FALSE, glm::value_ptr(projection));
-  if (const ShaderGlobals* globals = engine_.service<ShaderGlobals>()) worldGlobals_.upload(*globals);
-  const glm::vec3 lightView = glm::normalize(glm::mat3(view) * lightDirWorld_);
-  glUniform3fv(wu_.lightDir, 1, glm::value_ptr(lightView));
-  glUniform3fv(wu_.lightColor, 1, glm::value_ptr(lightColor_));
-  glUniform3fv(wu_.ambient, 1, glm::value_ptr(ambient_));
-  const glm::vec3 fog = rgb(cc);
-  glUniform3fv(wu_.fogColor, 1, glm::value_ptr(fog));
-  glUniform1f(wu_.fogDistance, camera.fogDistance);
+  // The world programs take these when first bound in this pass (usePass).
+  ++passSerial_;
+  pass_.projection = projection;
+  pass_.viewToWorld = glm::inverse(view);
+  pass_.lightDir = glm::normalize(glm::mat3(view) * lightDirWorld_);
+  pass_.fogColor = rgb(cc);
+  pass_.fogDistance = camera.fogDistance;
+  world_ = nullptr;
   boundMaterial_ = nullptr;
 
   glEnable(GL_DEPTH_TEST);
@@ -251,6 +314,8 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   drawItems(opaque_);
+  // The sky fills only what no surface covered.
+  if (camera.gradientSky && camera.clear == CameraClear::Color) drawSky(camera, view, projection);
 
   if (!transparent_.empty()) {
     glEnable(GL_BLEND);
@@ -266,19 +331,51 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
 }
 
 void Renderer::applyMaterial(const Material& m) {
-  glUniform4f(wu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform3f(wu_.emission, m.emission.r, m.emission.g, m.emission.b);
-  glUniform1i(wu_.lit, m.lit ? 1 : 0);
-  glUniform1i(wu_.curved, m.curved ? 1 : 0);
-  glUniform1f(wu_.edgeGlow, m.getFloat("_EdgeGlow", 0.35f));
-  glUniform1f(wu_.shininess, m.getFloat("_Shininess", 0.25f));
+  const WorldUniforms& wu = world_->wu;
+  const SurfaceUniforms& su = world_->su;
+  glUniform4f(wu.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform3f(wu.emission, m.emission.r, m.emission.g, m.emission.b);
+  glUniform1i(wu.curved, m.curved ? 1 : 0);
+  glUniform1f(wu.edgeGlow, m.getFloat("_EdgeGlow", 0.35f));
+  glUniform1f(wu.shininess, m.getFloat("_Shininess", 0.25f));
+  glUniform1f(su.glow, m.getFloat("_Glow", 0.0f));
+  glUniform1f(su.topGlow, m.getFloat("_TopGlow", 0.0f));
+  glUniform1f(su.rim, m.getFloat("_Rim", 0.3f));
+  glUniform1f(su.fogAmount, m.getFloat("_Fog", 1.0f));
+  glUniform1f(su.patternScale, std::max(1e-3f, m.getFloat("_PatternScale", 1.0f)));
+  const glm::vec4 pattern = m.getVector("_PatternColor", glm::vec4(1.0f));
+  glUniform4fv(su.patternColor, 1, glm::value_ptr(pattern));
+}
+
+void Renderer::drawSky(const Camera& camera, const glm::mat4& view, const glm::mat4& projection) {
+  sky_.use();
+  const glm::mat4 inverseProjection = glm::inverse(projection);
+  const glm::mat3 viewToWorld = glm::inverse(glm::mat3(view));
+  glUniformMatrix4fv(sky_.uniform("uInverseProjection"), 1, GL_FALSE, glm::value_ptr(inverseProjection));
+  glUniformMatrix3fv(sky_.uniform("uViewToWorld"), 1, GL_FALSE, glm::value_ptr(viewToWorld));
+  const glm::vec3 horizon = rgb(camera.clearColor), top = rgb(camera.skyTop), below = rgb(camera.skyBelow);
+  glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(horizon));
+  glUniform3fv(sky_.uniform("uTop"), 1, glm::value_ptr(top));
+  glUniform3fv(sky_.uniform("uBelow"), 1, glm::value_ptr(below));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // it lies on the far plane
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  world_ = nullptr;  // the world's program is bound again by the next item
 }
 
 void Renderer::drawItems(const std::vector<Item>& items) {
   GLuint boundVao = 0;
   for (const Item& item : items) {
     const Material* m = item.renderer->material.get();
-    if (m != boundMaterial_) {
+    if (m != boundMaterial_ || !world_) {
+      usePass(variant(variantKey(*m)));
       applyMaterial(*m);
       boundMaterial_ = m;
     }
@@ -287,8 +384,8 @@ void Renderer::drawItems(const std::vector<Item>& items) {
       boundVao = item.gpu->vao;
     }
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.modelView)));
-    glUniformMatrix4fv(wu_.modelView, 1, GL_FALSE, glm::value_ptr(item.modelView));
-    glUniformMatrix3fv(wu_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniformMatrix4fv(world_->wu.modelView, 1, GL_FALSE, glm::value_ptr(item.modelView));
+    glUniformMatrix3fv(world_->wu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += item.gpu->indexCount / 3;
@@ -341,30 +438,50 @@ void Renderer::drawParticles(const glm::mat4& view, const glm::mat4& projection)
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
-  world_.use();
+  world_ = nullptr;
 }
 
 void Renderer::ensureTargets(glm::ivec2 size) {
-  if (size == targetSize_ && sceneFbo_) return;
+  if (size == targetSize_ && sceneFbo_ && settings.samples == samplesAsked_) return;
   releaseTargets();
   targetSize_ = size;
+  samplesAsked_ = settings.samples;
   auto makeTexture = [](GLuint& tex, glm::ivec2 s) {
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, s.x, s.y, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.x, s.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   };
+  GLint most = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  samples_ = std::clamp(settings.samples, 1, std::max(1, static_cast<int>(most)));
+  if (samples_ > 1) {
+    glGenRenderbuffers(1, &msColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, size.x, size.y);
+    glGenRenderbuffers(1, &msDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glGenFramebuffers(1, &msFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      throw RenderError("the 3D image's multisampled target is not usable on this GPU");
+  }
   makeTexture(sceneColor_, size);
-  glGenRenderbuffers(1, &sceneDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
   glGenFramebuffers(1, &sceneFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  if (!msFbo_) {  // drawn into directly: it needs its own depth
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     throw RenderError("the 3D image's offscreen target is not usable on this GPU");
   const glm::ivec2 small = glm::max(size / 4, glm::ivec2(1));
@@ -409,6 +526,10 @@ void Renderer::bloomPass(glm::ivec2 size) {
 }
 
 void Renderer::releaseTargets() {
+  if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+  if (msColor_) glDeleteRenderbuffers(1, &msColor_);
+  if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+  msFbo_ = msColor_ = msDepth_ = 0;
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
   if (sceneColor_) glDeleteTextures(1, &sceneColor_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);

@@ -1,7 +1,8 @@
 #pragma once
 // Renderer: draws the frame with OpenGL 3.3 core (through libepoxy) as the engine's render
-// step: every camera's 3D view (opaque meshes grouped by material, then transparent ones far
-// to near, then particles, added), a cheap bloom over the 3D image, then the canvases.
+// step: every camera's 3D view (its sky, opaque meshes grouped by material, then transparent
+// ones far to near, then particles, added) into a multisampled offscreen image, resolved, a
+// cheap bloom over it, then the canvases.
 // The 720x1280 reference layout is fitted into the output and centred; the bars stay black.
 //
 // Constructing one needs a current GL context and registers it with the engine as a system;
@@ -9,7 +10,10 @@
 // ShaderGlobals and WorldShader services (RenderServices) when present: the world shader's
 // bend is built into the world and particle programs, and every shader global is uploaded to
 // both by name each frame. Start reading at drawFrame.
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -38,8 +42,15 @@ struct RenderStats {
 };
 
 struct RenderSettings {
+  // Multisampling of the 3D image (smooth edges); clamped to what the GPU offers, 1 turns it
+  // off. A change takes effect at the next frame (the offscreen targets are made again).
+  int samples = 4;
+  // The share of the output's pixels, along each side, that the 3D image is drawn at (0.25..1);
+  // below 1 it is filtered up to the output, so each frame shades fewer pixels. The UI is
+  // always drawn at the output's size.
+  float sceneScale = 1.0f;
   bool bloom = true;
-  float bloomThreshold = 0.7f;  // brightness above which colours glow
+  float bloomThreshold = 0.8f;  // brightness (of the brightest channel, 0..1) above which colours glow
   float bloomStrength = 0.9f;
 };
 
@@ -65,6 +76,8 @@ class Renderer : public EngineSystem {
   RenderSettings settings;
   bool autoDraw = true;
   const RenderStats& stats() const { return stats_; }
+  // Samples per pixel of the 3D image as made (after clamping), 0 before the first frame.
+  int samples() const { return sceneFbo_ ? samples_ : 0; }
 
  private:
   struct Item {
@@ -84,6 +97,7 @@ class Renderer : public EngineSystem {
   void drawItems(const std::vector<Item>& items);
   void applyMaterial(const Material& m);
   void drawParticles(const glm::mat4& view, const glm::mat4& projection);
+  void drawSky(const Camera& camera, const glm::mat4& view, const glm::mat4& projection);
   void ensureTargets(glm::ivec2 size);
   void bloomPass(glm::ivec2 size);
   void releaseTargets();
@@ -93,23 +107,51 @@ class Renderer : public EngineSystem {
   ReferenceViewport viewport_ = ReferenceViewport::fit(720, 1280);
   RenderStats stats_;
 
-  GlProgram world_, particles_, bright_, blur_, composite_;
+  GlProgram particles_, bright_, blur_, composite_, compositeScaled_, sky_;
+  std::string worldVertex_;  // with the game's bend in place; the variants add their switches
   struct WorldUniforms {
-    GLint modelView, normalMatrix, projection, curved, color, emission, lit, edgeGlow, shininess, lightDir,
+    GLint modelView, normalMatrix, projection, curved, color, emission, edgeGlow, shininess, lightDir,
         lightColor, ambient, fogColor, fogDistance;
-  } wu_{};
+  };
+  struct SurfaceUniforms {
+    GLint viewToWorld, glow, topGlow, rim, rimColor, patternColor, patternScale, fogAmount;
+  };
+  // The world's program in one variant of its features (shader_sources.h), made the first time
+  // a material needs it; it takes the current camera pass's values when bound (usePass).
+  struct WorldVariant {
+    GlProgram program;
+    WorldUniforms wu{};
+    SurfaceUniforms su{};
+    GlobalUniforms globals;
+    uint64_t pass = 0;  // the camera pass whose values it holds
+  };
+  // What every world program of one camera pass shares.
+  struct PassValues {
+    glm::mat4 projection{1.0f}, viewToWorld{1.0f};
+    glm::vec3 lightDir{0.0f}, fogColor{0.0f};
+    float fogDistance = 0;
+  };
+  WorldVariant& variant(int key);
+  void usePass(WorldVariant& v);
+  std::unordered_map<int, std::unique_ptr<WorldVariant>> variants_;
+  WorldVariant* world_ = nullptr;  // bound, or null after another program was
+  PassValues pass_;
+  uint64_t passSerial_ = 0;
   struct ParticleUniforms {
     GLint view, projection;
   } pu_{};
-  GlobalUniforms worldGlobals_, particleGlobals_;
+  GlobalUniforms particleGlobals_;
   GpuMeshCache meshes_;
   std::unique_ptr<UiRenderer> ui_;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0;
   size_t particleCapacity_ = 0;
 
-  // Offscreen targets of the 3D image for the bloom (sized to the layout's area).
+  // Offscreen targets of the 3D image (sized to the layout's area): the multisampled one drawn
+  // into (none when samples is 1), the resolved one the bloom and the composite read.
   glm::ivec2 targetSize_{0, 0};
+  int samples_ = 1, samplesAsked_ = 0;
+  GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   GLuint bloomFbo_[2] = {0, 0}, bloomTex_[2] = {0, 0};
 
@@ -123,6 +165,7 @@ class Renderer : public EngineSystem {
   glm::vec3 lightDirWorld_{0.0f};
   glm::vec3 lightColor_{1.0f};
   glm::vec3 ambient_{0.3f};
+  glm::vec3 rimColor_{0.55f, 0.6f, 0.9f};
 };
 
 }  // namespace kelvora

@@ -4,7 +4,18 @@ namespace kelvora::shaders {
 
 namespace {
 
-// The world vertex shader up to the bend, then from it on.
+// The world's program is built in variants, one per combination of the features a material
+// uses (a software rasteriser runs every branch of a shader for every pixel, taken or not):
+//   PATTERN  0 none, 1 floor lines, 2 hazard stripes, 3 windows, 4 grid
+//   LIT      shaded by the light (else the colour as it is)
+//   GLOSS    the highlight and the rim light (lit only)
+//   EDGE     the neon outline along face edges
+// The renderer puts the four #defines after the #version line.
+//
+// Per vertex: the bend, the fog, how much a surface faces up and where it lies in its pattern
+// (all linear across a face, so interpolating them is exact there); per pixel only the light,
+// the pattern's lines and the outline. The vertex shader comes in two halves, up to the bend
+// and from it on.
 const char* const kWorldVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -12,17 +23,40 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModelView;
 uniform mat3 uNormalMatrix;
 uniform mat4 uProjection;
+uniform mat4 uViewToWorld;
 uniform int uCurved;
+uniform float uPatternScale;
+uniform float uFogDistance;
+uniform float uFogAmount;
 out vec3 vViewPos;
 out vec3 vNormal;
 out vec2 vUv;
+out vec2 vPattern;  // the pattern's coordinates, in repeats
+out float vUp;      // 1 on faces pointing up, 0 on the sides
+out float vFog;
 )";
 const char* const kWorldVertexMain = R"(
 void main() {
   vec3 viewPos = (uModelView * vec4(aPosition, 1.0)).xyz;
+  vec3 normal = uNormalMatrix * aNormal;
+  // Patterns stay put on the surface: world space, before the bend.
+  vec3 w = (uViewToWorld * vec4(viewPos, 1.0)).xyz;
+  vec3 wn = normalize(mat3(uViewToWorld) * normal);
+  vUp = smoothstep(0.55, 0.9, wn.y);
+#if PATTERN == 1
+  vPattern = vec2(w.z / uPatternScale, (w.x + 2.5) / (5.0 / 3.0));
+#elif PATTERN == 2
+  vPattern = vec2((w.x + w.y) / uPatternScale, 0.0);
+#elif PATTERN == 3
+  vPattern = vec2(abs(wn.x) > abs(wn.z) ? w.z : w.x, w.y) / uPatternScale;
+#else
+  vPattern = w.xz / uPatternScale;
+#endif
   if (uCurved == 1) viewPos = bend(viewPos);
+  float fog = uFogDistance > 0.0 ? clamp(length(viewPos) / uFogDistance, 0.0, 1.0) : 0.0;
+  vFog = fog * fog * uFogAmount;
   vViewPos = viewPos;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = normal;
   vUv = aUv;
   gl_Position = uProjection * vec4(viewPos, 1.0);
 }
@@ -34,37 +68,80 @@ const char* const kWorldFragment = R"(#version 330 core
 in vec3 vViewPos;
 in vec3 vNormal;
 in vec2 vUv;
+in vec2 vPattern;
+in float vUp;
+in float vFog;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uLit;
 uniform float uEdgeGlow;
 uniform float uShininess;
+uniform float uGlow;          // glow in the main colour
+uniform float uTopGlow;       // more of it on faces that point up
+uniform float uRim;
+uniform vec4 uPatternColor;   // rgb, a = strength
 uniform vec3 uLightDir;    // view space, the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uRimColor;
 uniform vec3 uFogColor;
-uniform float uFogDistance;
 out vec4 fragColor;
+
+// 1 on a line of `width` (in repeats) at every whole repeat of x, smoothed over a pixel.
+float lines(float x, float width) {
+  float d = abs(fract(x + 0.5) - 0.5);
+  return 1.0 - smoothstep(width, width + fwidth(x) * 1.5, d);
+}
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
 void main() {
   vec3 base = uColor.rgb;
-  vec3 n = normalize(vNormal);
-  vec3 v = normalize(-vViewPos);
+  vec3 glow = uEmission + base * (uGlow + uTopGlow * vUp);
+  vec3 add = vec3(0.0);
+#if PATTERN == 1
+  // Lines across the floor every repeat and along it at the lane borders, on up faces only.
+  add = uPatternColor.rgb * (uPatternColor.a * vUp * max(lines(vPattern.x, 0.02), lines(vPattern.y, 0.012)));
+#elif PATTERN == 2
+  // Diagonal stripes on the sides; the top keeps its colour and glow.
+  float s = vPattern.x;
+  float stripe = smoothstep(0.5 - fwidth(s), 0.5 + fwidth(s), abs(fract(s) - 0.5) * 2.0) * (1.0 - vUp) * uPatternColor.a;
+  base = mix(base, uPatternColor.rgb, stripe);
+  glow *= 1.0 - stripe;
+#elif PATTERN == 3
+  // Windows on the sides: cells of the pattern's size, about half of them lit.
+  vec2 cell = floor(vPattern);
+  vec2 f = vPattern - cell;
+  float inside = step(0.2, f.x) * step(f.x, 0.8) * step(0.25, f.y) * step(f.y, 0.75);
+  float h = hash(cell);
+  add = uPatternColor.rgb * (uPatternColor.a * inside * step(0.45, h) * (1.0 - vUp) * (0.6 + 0.8 * fract(h * 7.0)));
+#elif PATTERN == 4
+  // Square cells over the up faces.
+  add = uPatternColor.rgb * (uPatternColor.a * vUp * max(lines(vPattern.x, 0.03), lines(vPattern.y, 0.03)));
+#endif
   vec3 c = base;
-  if (uLit == 1) {
-    vec3 l = -uLightDir;
-    float diffuse = max(dot(n, l), 0.0);
-    float highlight = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * uShininess;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.45;
-    c = base * (uAmbient + uLightColor * diffuse) + uLightColor * highlight + base * rim;
-  }
+#if LIT
+  vec3 n = normalize(vNormal);
+  vec3 l = -uLightDir;
+  c = base * (uAmbient + uLightColor * max(dot(n, l), 0.0));
+#if GLOSS
+  vec3 v = normalize(-vViewPos);
+  float hl = max(dot(n, normalize(l + v)), 0.0);
+  hl *= hl; hl *= hl; hl *= hl; hl *= hl; hl *= hl;  // to the 32nd: a tight highlight
+  float r = 1.0 - max(dot(n, v), 0.0);
+  c += uLightColor * (hl * uShininess) + uRimColor * (r * r * r * uRim);
+#endif
+#endif
+#if EDGE
   // Neon outline: a line about two pixels wide along every face edge, whatever the face size.
   vec2 toEdge = min(vUv, 1.0 - vUv) / max(fwidth(vUv), vec2(1e-5));
   float edge = 1.0 - smoothstep(0.5, 2.0, min(toEdge.x, toEdge.y));
   c += (base * 1.6 + 0.15) * edge * uEdgeGlow;
-  c += uEmission;
-  float fog = uFogDistance > 0.0 ? clamp(length(vViewPos) / uFogDistance, 0.0, 1.0) : 0.0;
-  c = mix(c, uFogColor, fog * fog);
-  fragColor = vec4(c, uColor.a);
+#endif
+  c += glow + add;
+  // Too bright to show: scaled down whole rather than clipped channel by channel, so a glowing
+  // colour stays its colour instead of going white.
+  c /= max(1.0, max(c.r, max(c.g, c.b)));
+  fragColor = vec4(mix(c, uFogColor, vFog), uColor.a);
 }
 )";
 
@@ -122,6 +199,36 @@ void main() {
 }
 )";
 
+// The sky: one triangle over the screen on the far plane, drawn after the world's opaque
+// surfaces, so only the pixels they left empty are shaded.
+const char* const kSkyVertex = R"(#version 330 core
+uniform mat4 uInverseProjection;
+uniform mat3 uViewToWorld;
+out vec3 vDir;  // towards the far plane, world space; linear across the screen
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vec4 far = uInverseProjection * vec4(p, 1.0, 1.0);
+  vDir = uViewToWorld * (far.xyz / far.w);
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+// The sky behind the world: the horizon colour at level, fading to the top colour upwards and
+// to the below colour downwards.
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 vDir;
+uniform vec3 uHorizon;
+uniform vec3 uTop;
+uniform vec3 uBelow;
+out vec4 fragColor;
+void main() {
+  float e = normalize(vDir).y;
+  vec3 c = e >= 0.0 ? mix(uHorizon, uTop, sqrt(clamp(e * 1.6, 0.0, 1.0)))
+                    : mix(uHorizon, uBelow, clamp(-e * 5.0, 0.0, 1.0));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
 const char* const kBrightFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
@@ -129,8 +236,9 @@ uniform float uThreshold;
 out vec4 fragColor;
 void main() {
   vec3 c = texture(uScene, vUv).rgb;
-  float luma = dot(c, vec3(0.299, 0.587, 0.114));
-  float k = max(luma - uThreshold, 0.0) / max(luma, 1e-4);
+  // By the brightest channel, not the luminance: a full blue glows as a full yellow does.
+  float peak = max(c.r, max(c.g, c.b));
+  float k = max(peak - uThreshold, 0.0) / max(peak, 1e-4);
   fragColor = vec4(c * k, 1.0);
 }
 )";
@@ -156,9 +264,15 @@ in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
 uniform float uStrength;
+uniform ivec2 uOrigin;  // where the image's first pixel lands in the target
 out vec4 fragColor;
 void main() {
-  vec3 c = texture(uScene, vUv).rgb + texture(uBloom, vUv).rgb * uStrength;
+#if SCALED
+  vec3 c = texture(uScene, vUv).rgb;  // drawn smaller than the target: filtered up
+#else
+  vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy) - uOrigin, 0).rgb;  // one to one: no filtering
+#endif
+  if (uStrength > 0.0) c += texture(uBloom, vUv).rgb * uStrength;  // unbloomed: its image is stale
   c = c / (1.0 + max(c - 1.0, 0.0));  // soft shoulder above 1 instead of a hard clip
   fragColor = vec4(c, 1.0);
 }

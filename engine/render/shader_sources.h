@@ -1,6 +1,8 @@
 #pragma once
 // GLSL 3.30 core sources of the renderer's programs (shader_sources.cpp):
-//   world      meshes: the game's bend (WorldShader), light, rim, neon edges, emission, distance fog
+//   world      meshes: the game's bend (WorldShader), light, rim, neon edges, emission and glow,
+//              world-space patterns (floor lines, hazard stripes, windows), distance fog
+//   sky        the gradient behind a camera's world: horizon, zenith and below
 //   particles  camera-facing quads, additive, soft round falloff, bent like the world
 //   bright/blur/composite  the cheap bloom: bright pass, separable blur, add back
 //   (the UI program is in ui_shader_sources.h)
@@ -18,8 +20,11 @@ std::string particleVertex(std::string_view bend);
 extern const char* const kWorldFragment;
 extern const char* const kParticleFragment;
 extern const char* const kFullscreenVertex;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
 extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;
+// SCALED 1 (a #define after the #version line): the 3D image is smaller than the target.
 extern const char* const kCompositeFragment;
 
 }  // namespace kelvora::shaders

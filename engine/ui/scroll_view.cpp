@@ -41,7 +41,14 @@ UiRect* ScrollView::content() const {
 
 float ScrollView::contentHeight() const {
   UiRect* c = content();
-  return c ? c->size.y : 0.0f;
+  if (!c) return 0.0f;
+  if (!fitToEntries) return c->size.y;
+  const Rect rest = UiRect::childFrameOf(c->object()).rect;
+  float bottom = rest.max.y;
+  for (Object* child : c->object().children())
+    if (child->activeSelf())
+      if (UiRect* r = child->get<UiRect>()) bottom = std::min(bottom, r->restRect(rest).min.y);
+  return rest.max.y - bottom + endPadding;
 }
 
 float ScrollView::viewportHeight() const {

@@ -27,6 +27,11 @@ class ScrollView : public Component {
   float inertiaDecay = 5.0f;     // per second; a fling of v px/s travels about v / inertiaDecay px
   float wheelStep = 80.0f;       // reference pixels per wheel notch
   bool elastic = true;           // false: a drag stops hard at the ends too
+  // When set, the list ends at its last entry: the content counts as tall as the lowest shown
+  // child of the content reaches below its top, plus endPadding, whatever its own height says
+  // (a content sized for other rows would end in blank space or cut rows off).
+  bool fitToEntries = false;
+  float endPadding = 0.0f;  // reference pixels below the last entry, with fitToEntries
 
   // The content must be a descendant; it is pinned to the top edge of the viewport, stretched
   // across its width; its height is content->size.y (reference pixels).
@@ -36,6 +41,7 @@ class ScrollView : public Component {
   float verticalPosition() const { return position_; }
   // Clamped to 0..1; stops any motion.
   void setVerticalPosition(float position);
+  // The content's height (see fitToEntries), reference pixels.
   float contentHeight() const;
   // The viewport's own height, before any scale of its parents (the content's units).
   float viewportHeight() const;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/characters/character_builder.h"
+#include "content/characters/fall_effects.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
@@ -71,6 +72,41 @@ TEST(Characters, TheRunnerRunsWhenTheRunStartsAndStandsWhenHeld) {
   const glm::quat held = leg.localRotation();
   for (int i = 0; i < 10; ++i) engine.runFrame(1.0 / 60);
   EXPECT_EQ(leg.localRotation(), held);
+}
+
+// A hurdle throws the runner back with a short shake of the camera's lens and one flash of the
+// view; afterwards the lens is back where it was and the body lies short of the hurdle.
+TEST(Characters, AFallShakesTheLensOnceFlashesAndLeavesTheBodyBeforeTheHurdle) {
+  Engine engine;
+  Object& player = engine.createObject("Player");
+  Object& c = content::buildCharacter(engine, 0, &player);
+  Object& camera = engine.createObject("Main Camera");
+  camera.setLocalPosition({0, 4, -9});
+  Object& lens = engine.createObject("Lens", &camera);
+  content::addFallEffects(engine, c, lens);
+  Object* flash = lens.find("ScreenFlash");
+  ASSERT_NE(flash, nullptr);
+  auto& animator = *c.get<Animator>();
+  animator.setBool("isGameStarted", true);
+  for (int i = 0; i < 30; ++i) engine.runFrame(1.0 / 60);
+  EXPECT_EQ(lens.localPosition(), glm::vec3(0.0f)) << "running does not shake";
+  EXPECT_LT(flash->localScale().x, 1e-3f) << "no flash before a fall";
+
+  animator.setBool("Falling", true);
+  float shook = 0, flashed = 0;
+  for (int i = 0; i < 60; ++i) {
+    engine.runFrame(1.0 / 60);
+    shook = std::max(shook, glm::length(lens.localPosition()));
+    flashed = std::max(flashed, flash->localScale().x);
+  }
+  EXPECT_GT(shook, 0.05f);
+  EXPECT_LT(shook, 0.5f) << "a short shake, not a jump";
+  EXPECT_GT(flashed, 0.5f) << "the view flashed";
+  EXPECT_LT(glm::length(lens.localPosition()), 1e-4f) << "the lens settles where it belongs";
+  EXPECT_LT(flash->localScale().x, 1e-3f);
+  // Every part of the body lies behind the runner's spot, the side away from the hurdle.
+  for (const char* bone : {"Hips", "Hips/Spine/Head", "Hips/LeftUpperLeg/LeftLowerLeg", "Hips/RightUpperLeg/RightLowerLeg"})
+    EXPECT_LT(c.find(bone)->position().z, player.position().z + 0.25f) << bone;
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ struct Named {
 const Named kPoses[] = {
     {"ready", hp::ready},         {"run", hp::run},           {"frontKick", hp::frontKick},
     {"sideKick", hp::sideKick},   {"spinKick", hp::spinKick}, {"jumpKick", hp::jumpKick},
-    {"punch", hp::punch},         {"fallForward", hp::fallForward}, {"fallLeft", hp::fallLeft},
+    {"punch", hp::punch},         {"knockBack", hp::knockBack}, {"fallLeft", hp::fallLeft},
     {"fallRight", hp::fallRight}, {"idle", hp::idle},         {"dance", hp::dance},
 };
 
@@ -74,13 +74,14 @@ TEST_F(PoseTest, TheFourKicksAndThePunchAreDistinctMoves) {
       EXPECT_GT(difference(at(moves[i], 0.2), at(moves[j], 0.2)), 40.0f) << i << " vs " << j;
 }
 
-TEST_F(PoseTest, FallsGoForwardLeftAndRight) {
+// A hurdle throws the runner back, so the body lies in front of the bar, never through it.
+TEST_F(PoseTest, FallsGoBackFromAHurdleAndOffLeftAndRight) {
   const glm::vec3 restHips = rest[Hips].position;
-  const glm::vec3 forward = at(hp::fallForward, 1.5)[Hips].position - restHips;
+  const glm::vec3 back = at(hp::knockBack, 1.5)[Hips].position - restHips;
   const glm::vec3 left = at(hp::fallLeft, 1.5)[Hips].position - restHips;
   const glm::vec3 right = at(hp::fallRight, 1.5)[Hips].position - restHips;
-  EXPECT_GT(forward.z, 0.3f);
-  EXPECT_LT(forward.y, -0.5f);
+  EXPECT_LT(back.z, -0.3f);
+  EXPECT_LT(back.y, -0.5f);
   EXPECT_LT(left.x, -0.3f);  // the runner's left is -x
   EXPECT_GT(right.x, 0.3f);
   EXPECT_LT(left.y, -1.0f);  // and down off the edge

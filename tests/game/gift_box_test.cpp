@@ -82,7 +82,7 @@ TEST_F(GiftBox, TwoQuickPressesPayOnceAndTheNextPeriodStartsAfterDeAct) {
   EXPECT_EQ(balance(), 65) << "paid at the press, before the burst is done";
   EXPECT_FALSE(gift->collectBool);
   EXPECT_TRUE(shown("Canvas/Main/RewardPanel"));
-  EXPECT_EQ(text("Canvas/Main/RewardPanel/YouWin"), "You Win 60 Diamonds");
+  EXPECT_EQ(text("Canvas/Main/RewardPanel/Card/YouWin"), "You Win 60 Diamonds");
   EXPECT_FALSE(shown(std::string(kBox) + "Timer"));
   EXPECT_EQ(device.cancelRequests(), 1);
   EXPECT_FALSE(pressable());

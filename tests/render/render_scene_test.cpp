@@ -198,6 +198,105 @@ TEST_F(RenderTest, ParticlesGlowAsCameraFacingQuadsAddedOverTheScene) {
   EXPECT_EQ(outside, 0);
 }
 
+// Multisampling smooths the slanted edge of a cube: with it, the edge has pixels part red and
+// part background; without it, every pixel is one or the other.
+TEST_F(RenderTest, MultisamplingSmoothsEdges) {
+  auto red = services.materials.add("Red", {1, 0, 0, 1});
+  red->lit = false;
+  red->setFloat("_EdgeGlow", 0);
+  Object& cube = engine.createObject("Tilted");
+  cube.setLocalPosition({0, 0, 6});
+  cube.setLocalScale(glm::vec3(3));
+  cube.setLocalEulerDegrees({0, 0, 20});
+  cube.add<MeshRenderer>(Mesh::cube(), red);
+  Object& cam = engine.createObject("Camera");
+  Camera& c = cam.add<Camera>();
+  c.clearColor = {0, 0, 0, 1};
+  c.fogDistance = 0;
+  engine.runFrame(1.0 / 60);
+  auto partial = [&] {
+    const PixelImage img = shot_->capture();
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) n += img.at(x, y).r > 0.15f && img.at(x, y).r < 0.85f;
+    return n;
+  };
+  const int smooth = partial();
+  EXPECT_EQ(shot_->renderer().samples(), 4);
+  shot_->renderer().settings.samples = 1;
+  const int hard = partial();
+  EXPECT_EQ(shot_->renderer().samples(), 1);
+  EXPECT_GT(smooth, 600) << "the edges are not smoothed";
+  EXPECT_LT(hard, smooth / 20);
+}
+
+// A 3D image drawn at half the layout's size still fills the layout: the same cube covers the
+// same place on screen, filtered up, and the UI keeps its full size.
+TEST_F(RenderTest, ASmallerSceneImageIsFilteredUpOverTheWholeLayout) {
+  auto red = services.materials.add("Red", {1, 0, 0, 1});
+  red->lit = false;
+  red->setFloat("_EdgeGlow", 0);
+  Object& cube = engine.createObject("OffCentre");
+  cube.setLocalPosition({1.5f, 2.0f, 8});
+  cube.setLocalScale(glm::vec3(2));
+  cube.add<MeshRenderer>(Mesh::cube(), red);
+  Object& cam = engine.createObject("Camera");
+  Camera& c = cam.add<Camera>();
+  c.clearColor = {0, 0, 0, 1};
+  c.fogDistance = 0;
+  Object& canvas = engine.createObject("Canvas");
+  canvas.add<Canvas>();
+  Object& bar = engine.createObject("Bar", &canvas);
+  bar.add<UiRect>().place({0, 0}, {360, 40}, {700, 40});
+  bar.add<Image>().color = {0.1f, 0.9f, 0.1f, 1};
+  engine.runFrame(1.0 / 60);
+  struct Cover {
+    int n = 0;
+    double x = 0, y = 0;
+  };
+  auto redCover = [&] {
+    const PixelImage img = shot_->capture();
+    Cover cover;
+    for (int y = 0; y < kH; y += 2)
+      for (int x = 0; x < kW; x += 2)
+        if (isRed(img.at(x, y))) ++cover.n, cover.x += x, cover.y += y;
+    if (cover.n) cover.x /= cover.n, cover.y /= cover.n;
+    EXPECT_GT(img.at(15, kH - 41).g, 0.6f) << "the UI bar's left end";
+    EXPECT_GT(img.at(705, kH - 41).g, 0.6f) << "the UI bar's right end";
+    return cover;
+  };
+  const Cover full = redCover();
+  shot_->renderer().settings.sceneScale = 0.5f;
+  const Cover half = redCover();
+  ASSERT_GT(full.n, 2000) << "the cube was not drawn";
+  EXPECT_NEAR(half.n, full.n, full.n * 0.05);
+  EXPECT_NEAR(half.x, full.x, 3.0);
+  EXPECT_NEAR(half.y, full.y, 3.0);
+}
+
+// A gradient sky: the clear colour at the horizon, the top colour above, the below colour under
+// it, whatever the camera's pitch.
+TEST_F(RenderTest, GradientSkyRunsFromTheHorizonUpAndDown) {
+  Object& cam = engine.createObject("Camera");
+  cam.setLocalEulerDegrees({-10, 0, 0});  // looking a little up: the horizon below the centre
+  Camera& c = cam.add<Camera>();
+  c.clearColor = {0.9f, 0.4f, 0.1f, 1};
+  c.skyTop = {0.05f, 0.05f, 0.4f, 1};
+  c.skyBelow = {0.1f, 0.0f, 0.1f, 1};
+  c.gradientSky = true;
+  c.fieldOfView = 60;
+  engine.runFrame(1.0 / 60);
+  const PixelImage img = shot_->capture();
+  // The horizon sits 10 degrees below the centre: tan(10)/tan(30) of the half height.
+  const int horizon = kH / 2 + static_cast<int>(std::tan(glm::radians(10.0f)) / std::tan(glm::radians(30.0f)) * kH / 2);
+  const Color atHorizon = img.at(kW / 2, horizon), top = img.at(kW / 2, 2), bottom = img.at(kW / 2, kH - 3);
+  EXPECT_NEAR(atHorizon.r, 0.9f, 0.06f);
+  EXPECT_NEAR(atHorizon.b, 0.1f, 0.06f);
+  EXPECT_GT(top.b, top.r) << "the top is the top colour's";
+  EXPECT_LT(top.r, 0.45f);
+  EXPECT_LT(bottom.r, 0.2f) << "below the horizon it darkens to the below colour";
+}
+
 // Top-down pixel row of a reference y (y up).
 int row(float referenceY) { return kH - 1 - static_cast<int>(referenceY); }
 

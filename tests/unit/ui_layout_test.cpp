@@ -333,6 +333,33 @@ TEST_F(UiScroll, WheelScrollsTheListUnderThePointerUnlessSomethingCoversIt) {
   EXPECT_NEAR(scroll->verticalPosition(), 0.8f, 1e-4);
 }
 
+
+// A list whose content is sized for other rows ends at its lowest shown entry instead.
+TEST_F(UiScroll, FittedToItsEntriesTheListEndsAtTheLowestShownOne) {
+  UiRect& content = *scroll->content();
+  content.size.y = 5000;
+  last->object().setActive(false);
+  std::vector<Object*> rows;
+  for (float top : {0.0f, 300.0f, 500.0f}) {
+    Object& r = engine.createObject("Row", &content.object());
+    r.add<UiRect>().place({0.5f, 1.0f}, {0, -top - 75}, {400, 150});
+    rows.push_back(&r);
+  }
+  scroll->fitToEntries = true;
+  scroll->endPadding = 20;
+  EXPECT_FLOAT_EQ(scroll->contentHeight(), 650 + 20);
+  scroll->setVerticalPosition(0);
+  const float viewBottom = scroll->object().get<UiRect>()->layoutRect().min.y;
+  EXPECT_NEAR(rows[2]->get<UiRect>()->layoutRect().min.y, viewBottom + 20, 1e-3) << "the last row in view, padded";
+
+  // Hiding the lowest entry shortens the list; what is left fits the view and does not scroll.
+  rows[2]->setActive(false);
+  EXPECT_FLOAT_EQ(scroll->contentHeight(), 450 + 20);
+  rows[1]->setActive(false);
+  scroll->scrollBy(100);
+  EXPECT_FLOAT_EQ(scroll->verticalPosition(), 1.0f);
+  EXPECT_NEAR(content.offset.y, 0.0f, 1e-3);
+}
 TEST(UiDump, ElementsShowTheirStateInTheObjectDump) {
   Engine engine;
   Object& canvas = engine.createObject("Canvas");

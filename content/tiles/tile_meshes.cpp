@@ -1,0 +1,44 @@
+#include "content/tiles/tile_meshes.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/tiles/tile_template.h"
+#include "engine/render/mesh.h"
+
+namespace kelvora::content {
+
+namespace {
+
+// A rounded box of the part's size, squeezed back into the unit cube the part's scale stretches.
+// Long parts are cut every 3 units along the track, so they bend with the world.
+std::shared_ptr<const Mesh> unitRounded(glm::vec3 size, float radius, int steps) {
+  const auto rounded = Mesh::makeRoundedBox({glm::vec3(0.0f), size}, radius, steps, 3.0f);
+  auto unit = std::make_shared<Mesh>();
+  unit->append(*rounded, glm::scale(glm::mat4(1.0f), 1.0f / size));
+  return unit;
+}
+
+}  // namespace
+
+std::shared_ptr<const Mesh> tilePartMesh(const TileBox& box) {
+  if (box.material == "Cube") return Mesh::roundedCube();
+  float radius = 0;
+  int steps = 2;
+  if (box.material == "Hurdle") radius = 0.12f;
+  if (box.material == "Track") radius = 0.08f;
+  if (box.material == "Edge") radius = 0.04f, steps = 1;  // thin: one step rounds it
+  if (radius <= 0 || box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0) return Mesh::cube();
+  static std::map<std::tuple<std::string, long, long, long>, std::shared_ptr<const Mesh>> cache;
+  const auto key = std::make_tuple(box.material, std::lround(box.size.x * 1000), std::lround(box.size.y * 1000),
+                                   std::lround(box.size.z * 1000));
+  auto& slot = cache[key];
+  if (!slot) slot = unitRounded(box.size, radius, steps);
+  return slot;
+}
+
+}  // namespace kelvora::content
