@@ -180,10 +180,11 @@ TEST_F(LevelLooksTest, TheLevel4BorderShowsTheColourOfEachFrame) {
     // border lacks is lit far beyond it.
     const float top = std::max({border.r, border.g, border.b});
     auto strongest = [](const Color& x) { return x.r >= x.g && x.r >= x.b ? 0 : x.g >= x.b ? 1 : 2; };
-    if (top - std::min({border.r, border.g, border.b}) > 0.3f)
+    if (top - std::min({border.r, border.g, border.b}) > 0.3f) {
       EXPECT_EQ(strongest(seen), strongest(border)) << "frame " << k << ": border " << border.r << "," << border.g
                                                     << "," << border.b << " seen " << seen.r << "," << seen.g << ","
                                                     << seen.b;
+    }
   }
 }
 
