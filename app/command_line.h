@@ -1,7 +1,8 @@
 #pragma once
 // The command line: every flag of the executable in LaunchOptions, read and checked by
-// parseCommandLine. Checks that need the build list, the script or the dump file come later
-// (run_modes.h), so a bad flag never touches the store.
+// parseCommandLine, strictly (app/flag_values.h): every value whole, in range and not empty.
+// Checks that read or write files (the SoundFont, the script, the dump and screenshot) come
+// later (run_modes.h), still before the store opens, so a bad flag never touches it.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -5,7 +5,9 @@
 #include "app/session.h"
 #include "engine/core/log.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   using namespace kelvora;
   using namespace kelvora::app;
   LaunchOptions options;
@@ -13,10 +15,18 @@ int main(int argc, char** argv) {
   if (!options.exportSong.empty()) return exportSongMode(options);
   RunInputs inputs;
   if (const auto exit = prepareRun(options, inputs)) return *exit;
-  Session session(options);
-  if (inputs.song) session.playOwnSong(*inputs.song);
-  if (!options.screenshot.empty()) return screenshotMode(session, inputs, options);
-  if (options.wantsWindow())
-    if (const auto exit = windowedMode(session, options)) return *exit;
-  return headlessMode(session, inputs, options);
+  try {
+    Session session(options);
+    if (inputs.song) session.playOwnSong(*inputs.song);
+    if (!options.screenshot.empty()) return screenshotMode(session, inputs, options);
+    if (options.wantsWindow())
+      if (const auto exit = windowedMode(session, options)) return *exit;
+    return headlessMode(session, inputs, options);
+  } catch (const StoreInUse& e) {
+    return launchError(e.what());
+  }
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kelvora::app::standardOutputChecked(run(argc, argv)); }

@@ -1,15 +1,21 @@
 #include "app/run_modes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "app/app_names.h"
 #include "app/session.h"
-#include "content/build_list.h"
 #include "content/music/song_export.h"
 #include "engine/ads/ad_driver_steps.h"
 #include "engine/audio/audio_device.h"
+#include "engine/audio/synth_renderer.h"
 #include "engine/core/log.h"
 #include "engine/core/wiring_error.h"
 #include "engine/platform/driver_script.h"
@@ -23,26 +29,60 @@ namespace kelvora::app {
 
 namespace {
 
-int screenshotError(const std::exception& e) {
-  std::fprintf(stderr, "kelvora: cannot take a screenshot: %s\n", e.what());
+// One line on standard error; exit 1, the code of an output that could not be written.
+int outputError(const std::string& line) {
+  launchError(line);
   return 1;
 }
 
-// Runs the script headless; then, with a screenshot, draws and writes it.
+int screenshotError(const std::exception& e) { return outputError(std::string("cannot take a screenshot: ") + e.what()); }
+
+// Empty when `file` can be written (it is created and removed again when it did not exist);
+// else why not.
+std::string cannotWrite(const std::string& file) {
+  struct stat before {};
+  const bool existed = ::stat(file.c_str(), &before) == 0;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  if (!existed) ::unlink(file.c_str());
+  return {};
+}
+
+// Empty when the SoundFont loads; else why not. Loading takes a quarter of a second for the
+// default one, paid only when --soundfont names one.
+std::string soundFontProblem(const std::string& file) {
+  Log::setEcho(false);  // its error line is the one we print
+  SynthRenderer renderer(file);
+  return renderer.ok() ? std::string() : renderer.error();
+}
+
+std::string dumpTarget(const LaunchOptions& options) {
+  return options.dump.empty() ? std::string("standard output") : options.dump;
+}
+
+// Runs the script headless; then, with a screenshot, draws and writes it. A script that fails
+// while it runs (exit 2) leaves the store as it was before its first frame.
 int runScript(Session& session, RunInputs& inputs, const LaunchOptions& options, Screenshot* shot) {
   Engine& engine = session.engine();
   HeadlessBackend backend(engine, *inputs.dumpOut);
   installUiDriverSteps(backend.driver(), engine);
   installAdDriverSteps(backend.driver(), session.ads);
+  session.snapshot.take();
   try {
     engine.startScene(options.scene);
     backend.run(inputs.script);
   } catch (const ScriptError& e) {
+    session.snapshot.restoreAtClose();
     engine.sync();
     return launchError(e.what());
   } catch (const WiringError& e) {
+    session.snapshot.restoreAtClose();
     engine.sync();
     return launchError(e.what());
+  } catch (const DumpWriteError& e) {
+    engine.sync();
+    return outputError("cannot write the dump to " + dumpTarget(options) + ": " + e.what());
   }
   if (shot) {
     try {
@@ -59,12 +99,13 @@ int runScript(Session& session, RunInputs& inputs, const LaunchOptions& options,
 }  // namespace
 
 int exportSongMode(const LaunchOptions& options) {
-  int index = -1;
-  try {
-    index = std::stoi(options.exportSong[0]);
-  } catch (const std::exception&) {
-    return launchError("--export-song needs a song index, not '" + options.exportSong[0] + "'");
-  }
+  const int index = std::stoi(options.exportSong[0]);  // digits only, checked with the flags
+  if (const std::string why = cannotWrite(options.exportSong[1]); !why.empty())
+    return launchError("cannot write " + options.exportSong[1] + ": " + why);
+  if (!options.soundFont.empty())
+    if (const std::string why = soundFontProblem(options.soundFont); !why.empty())
+      return launchError("--soundfont: " + why);
+  Log::setEcho(true);
   SongExportOptions exportOptions;
   exportOptions.soundFont = options.soundFont;
   std::string error;
@@ -73,7 +114,21 @@ int exportSongMode(const LaunchOptions& options) {
   return 0;
 }
 
+int standardOutputChecked(int exit) {
+  errno = 0;
+  std::cout.flush();
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return exit;
+  const std::string why = errno ? std::strerror(errno) : "the stream failed";
+  return exit != 0 ? exit : outputError("cannot write to standard output: " + why);
+}
+
 std::optional<int> prepareRun(const LaunchOptions& options, RunInputs& inputs) {
+  if (!options.soundFont.empty())
+    if (const std::string why = soundFontProblem(options.soundFont); !why.empty())
+      return launchError("--soundfont: " + why);
+  if (!options.screenshot.empty())
+    if (const std::string why = cannotWrite(options.screenshot); !why.empty())
+      return launchError("cannot write screenshot " + options.screenshot + ": " + why);
   // A name bound to nothing stops a headless run (exit 2); the window logs it and goes on.
   Log::setEcho(!options.headless);
   Operations::setBindFailure(options.headless ? BindFailure::Exit : BindFailure::Log);
@@ -87,10 +142,7 @@ std::optional<int> prepareRun(const LaunchOptions& options, RunInputs& inputs) {
       return launchError(e.what());
     }
   }
-  const int sceneCount = static_cast<int>(content::buildList().size());
-  if (options.scene >= sceneCount)
-    return launchError("--scene " + std::to_string(options.scene) + " is not in the build list (0.." +
-                       std::to_string(sceneCount - 1) + ")");
+  // The scene index is checked with the flags; the song file is read whole here.
   if (!options.song.empty()) {
     SongFileOptions songOptions;
     songOptions.maxSeconds = kLongestOwnSong;
@@ -103,8 +155,11 @@ std::optional<int> prepareRun(const LaunchOptions& options, RunInputs& inputs) {
   }
   inputs.dumpOut = &std::cout;
   if (!options.dump.empty()) {
+    errno = 0;
     inputs.dumpFile = std::make_unique<std::ofstream>(options.dump);
-    if (!*inputs.dumpFile) return launchError("cannot write dump file " + options.dump);
+    if (!*inputs.dumpFile)
+      return launchError("cannot write dump file " + options.dump + ": " +
+                         (errno ? std::strerror(errno) : "it does not open"));
     inputs.dumpOut = inputs.dumpFile.get();
   }
   return std::nullopt;

@@ -1,10 +1,11 @@
 #pragma once
 // The ways the executable runs, one function each; main() parses the command line and picks
-// one. Exit codes: 0 done, 1 no screenshot could be taken, 2 a bad flag, script or scene, or a
-// wiring fault found while running (WiringError: a missing service, content that does not load).
+// one. Exit codes: 0 done; 1 an output could not be written (the screenshot, a dump line,
+// standard output); 2 a bad flag, script or file to read or write, or a wiring fault found
+// while running (WiringError: a missing service, content that does not load).
 //   exportSongMode   --export-song INDEX FILE.wav: renders one catalogue song and exits
-//   prepareRun       checks the script, the scene index, the song file and the dump file before
-//                    the store opens
+//   prepareRun       checks the SoundFont, the script, the scene index, the song file and the
+//                    files to write before the store opens
 //   screenshotMode   the frames (or the script) headless, then one picture drawn offscreen
 //   windowedMode     a real window with the sound card; false when no window can be had
 //   headlessMode     the driver script, dumps to the dump file or standard output
@@ -40,5 +41,8 @@ int screenshotMode(Session& session, RunInputs& inputs, const LaunchOptions& opt
 // line on standard error, when there is no display, so the caller runs headless instead.
 std::optional<int> windowedMode(Session& session, const LaunchOptions& options);
 int headlessMode(Session& session, RunInputs& inputs, const LaunchOptions& options);
+// `exit`, or 1 with a line on standard error when what went to standard output could not be
+// written (a full disk, a closed pipe) and nothing else failed first.
+int standardOutputChecked(int exit);
 
 }  // namespace kelvora::app

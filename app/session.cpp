@@ -4,7 +4,11 @@
 #include <variant>
 
 #include "app/app_names.h"
+#include "engine/core/printable_text.h"
+#include "engine/prefs/instance_lock.h"
+#include "engine/prefs/store_files.h"
 #include "game/ads/ads_dump.h"
+#include "game/state/balance_keys.h"
 #include "game/state/keys.h"
 
 namespace kelvora::app {
@@ -25,10 +29,31 @@ nlohmann::json prefsSection(const PrefsStore& prefs) {
   return out;
 }
 
+[[noreturn]] void refuse(const std::filesystem::path& store) {
+  throw StoreInUse("another running game is using the saved progress in " + printableText(store.string()) +
+                   "; close it first (one game at a time keeps every change)");
+}
+
 }  // namespace
 
+// Asks the lock first, so a refused launch does not even open the store; the store's own
+// check after opening catches a game that started in between.
+std::filesystem::path Session::storeFor(const LaunchOptions& options) {
+  const std::filesystem::path file =
+      options.prefs.empty() ? PrefsStore::defaultPath(kDataFolder) : std::filesystem::path(options.prefs);
+  InstanceLock probe;
+  if (probe.take(StoreFiles(file).lock()) == InstanceLock::State::Elsewhere) refuse(file);
+  return file;
+}
+
+PrefsStore& Session::onlyGameOn(PrefsStore& prefs) {
+  if (prefs.inUseElsewhere()) refuse(prefs.path());
+  markBalances(prefs);
+  return prefs;
+}
+
 Session::Session(const LaunchOptions& options)
-    : prefs(options.prefs.empty() ? PrefsStore::defaultPath(kDataFolder) : std::filesystem::path(options.prefs)),
+    : prefs(storeFor(options)),
       runtime(servicesFor(options)),
       device(&runtime.engine),
       ads(runtime.engine, &device, options.ads) {
@@ -44,6 +69,7 @@ Session::Session(const LaunchOptions& options)
   e.addDumpSection("prefs", [this] { return prefsSection(prefs); });
   e.random().reseed(options.seed);
   if (options.autoplay) autoplay = installAutoplay(e, options.autoplaySkill);
+  e.addSystem(&saveNotice);
 }
 
 void Session::playOwnSong(const SongFile& song) {

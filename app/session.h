@@ -5,9 +5,12 @@
 // sections that read them ("prefs", "device", "ads"). Members are built top to bottom and torn
 // down bottom to top.
 #include <memory>
+#include <stdexcept>
 
 #include "app/command_line.h"
 #include "app/game_runtime.h"
+#include "app/save_problem_notice.h"
+#include "app/store_snapshot.h"
 #include "engine/audio/song_file.h"
 #include "engine/ads/ad_simulation.h"
 #include "engine/device/device_services.h"
@@ -17,8 +20,16 @@
 
 namespace kelvora::app {
 
+// Another running game holds the store: this launch is refused (exit 2 with the message) before
+// anything but the store is built, instead of two games racing on one file.
+class StoreInUse : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class Session {
  public:
+  // Throws StoreInUse.
   explicit Session(const LaunchOptions& options);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -29,11 +40,20 @@ class Session {
 
   // First in, last out: components may save while their scene is torn down.
   PrefsStore prefs;
+  StoreSnapshot snapshot{onlyGameOn(prefs)};  // a failed script's run puts the store back after the game is gone
   GameRuntime runtime;
   DeviceServices device;  // records only until a window turns platform actions on
   AdSimulation ads;
   std::unique_ptr<Autoplay> autoplay;  // with --autoplay
   OwnSong ownSong;                     // with --song: the engine's OwnSong service
+  SaveProblemNotice saveNotice{prefs};
+
+ private:
+  // The store's file, once no other running game holds it (throws StoreInUse).
+  static std::filesystem::path storeFor(const LaunchOptions& options);
+  // `prefs` with its balances marked, once it is known that no other running game holds it
+  // (throws StoreInUse).
+  static PrefsStore& onlyGameOn(PrefsStore& prefs);
 };
 
 }  // namespace kelvora::app

@@ -5,13 +5,14 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config ninja-build ccache
+  clang lld libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev
   libepoxy-dev libegl-dev libgl1-mesa-dri xvfb xauth
   libglm-dev
   libbullet-dev
   libsqlite3-dev sqlite3
-  libfluidsynth-dev timgm6mb-soundfont
+  libfluidsynth-dev libglib2.0-dev timgm6mb-soundfont
   libstb-dev fonts-dejavu-core libfontconfig-dev
   nlohmann-json3-dev
   libcli11-dev

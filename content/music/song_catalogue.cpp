@@ -1,6 +1,8 @@
 #include "content/music/song_catalogue.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -34,8 +36,12 @@ SongInfo readSong(const json& song, size_t position, const std::string& origin) 
 
   const json& index = field(song, "index", where, origin);
   if (!index.is_number_integer()) fail(origin, where + ": \"index\" must be an integer");
+  // Read wide: a huge index must not wrap round to a small one.
+  if (index.is_number_integer() && !index.is_number_unsigned() && index.get<int64_t>() < 0)
+    fail(origin, where + ": \"index\" must not be negative");
+  if (index.get<uint64_t>() > static_cast<uint64_t>(INT_MAX))
+    fail(origin, where + ": \"index\" is beyond " + std::to_string(INT_MAX));
   info.index = index.get<int>();
-  if (info.index < 0) fail(origin, where + ": \"index\" must not be negative");
   where = "song " + std::to_string(info.index);
 
   const json& title = field(song, "title", where, origin);
@@ -68,8 +74,9 @@ SongInfo readSong(const json& song, size_t position, const std::string& origin) 
   info.seed = static_cast<uint32_t>(seed.get<uint64_t>());
 
   if (auto price = song.find("price"); price != song.end()) {
-    if (!price->is_number_integer() || price->get<int64_t>() < 0)
-      fail(origin, where + ": \"price\" must be a whole number of diamonds");
+    if (!price->is_number_integer() || (!price->is_number_unsigned() && price->get<int64_t>() < 0) ||
+        price->get<uint64_t>() > static_cast<uint64_t>(INT_MAX))
+      fail(origin, where + ": \"price\" must be a whole number of diamonds up to " + std::to_string(INT_MAX));
     info.price = price->get<int>();
   }
   if (info.tag == "Popular" && info.price <= 0)
@@ -90,7 +97,7 @@ std::vector<SongInfo> parseSongCatalogue(std::string_view text, const std::strin
   json root;
   try {
     root = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax error, or a number beyond a double
     fail(origin, std::string("not valid JSON: ") + e.what());
   }
   if (!root.is_object() || !root.contains("songs") || !root["songs"].is_array())

@@ -21,7 +21,12 @@ Object& addAudioManager(Engine& engine) {
   auto& am = o.add<AudioManager>();
   if (GameMusic* music = engine.service<GameMusic>()) {
     SongLibrary* lib = &music->library();
-    for (int i = 0; i < lib->songCount(); ++i) am.Songs.push_back(lib->peekSongClip(i));
+    // Name and length only: the manager lives as long as the game, and holding the library's
+    // own clips would keep every song it ever rendered in memory (about 50 MB each).
+    for (int i = 0; i < lib->songCount(); ++i) {
+      const auto clip = lib->peekSongClip(i);
+      am.Songs.push_back(std::make_shared<AudioClip>(clip->name(), clip->frameCount(), clip->sampleRate(), clip->channels()));
+    }
     for (int k = 0; k < 3; ++k) am.BassBeat.push_back(music->beatClip(k));
     am.Btn = music->clickClip();
     am.songStreamer = [lib](int index) { return lib->songClip(index); };

@@ -1,6 +1,8 @@
 #include "content/tiles/tile_template.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -39,11 +41,13 @@ struct Source {
   [[noreturn]] void fail(const Pointer& at, const std::string& what) const {
     throw TileTemplateError(file + ":" + std::to_string(lines.lineOf(at)) + ": " + what);
   }
-  // The number under `key` of the object at `at`.
+  // The number under `key` of the object at `at` (one a float can hold: world units are small).
   float number(const nlohmann::json& j, const Pointer& at, const char* key) const {
     if (!j.contains(key)) fail(at, std::string("needs a number \"") + key + "\"");
     if (!j[key].is_number()) fail(at / key, std::string("needs a number \"") + key + "\"");
-    return j[key].get<float>();
+    const double v = j[key].get<double>();
+    if (!(std::fabs(v) <= 1e6)) fail(at / key, std::string("\"") + key + "\" is beyond 1000000");
+    return static_cast<float>(v);
   }
 };
 
@@ -110,6 +114,8 @@ TileTemplateData loadTileTemplate(const std::filesystem::path& file) {
   } catch (const nlohmann::json::parse_error& e) {
     throw TileTemplateError(file.string() + ":" + std::to_string(lineAt(source, e.byte == 0 ? 0 : e.byte - 1)) +
                             ": not valid JSON: " + parseReason(e));
+  } catch (const nlohmann::json::exception& e) {  // a number beyond a double: no position is kept
+    throw TileTemplateError(file.string() + ":1: not valid JSON: " + e.what());
   }
   const Source src{file.string(), JsonLines(source)};
   const Pointer root;

@@ -13,6 +13,14 @@ AudioClip::AudioClip(std::string name, int64_t frames, int sampleRate, int chann
   if (channels != 1 && channels != 2) throw std::invalid_argument("AudioClip: 1 or 2 channels");
 }
 
+std::atomic<int64_t> AudioClip::bytesInMemory_{0};
+
+AudioClip::~AudioClip() {
+  if (owner_) bytesInMemory_ -= static_cast<int64_t>(std::max<int64_t>(frames_, 1) * channels_ * sizeof(float));
+}
+
+int64_t AudioClip::bytesInMemory() { return bytesInMemory_.load(); }
+
 std::shared_ptr<AudioClip> AudioClip::withLength(std::string name, double seconds, int sampleRate,
                                                  int channels) {
   const auto frames = static_cast<int64_t>(std::llround(std::max(seconds, 0.0) * sampleRate));
@@ -39,6 +47,7 @@ float* AudioClip::writableSamples() {
   // up the first block. Readers never look past framesWritten().
   const auto count = static_cast<size_t>(std::max<int64_t>(frames_, 1)) * channels_;
   owner_ = std::make_unique_for_overwrite<float[]>(count);
+  bytesInMemory_ += static_cast<int64_t>(count * sizeof(float));
   data_.store(owner_.get(), std::memory_order_release);
   return owner_.get();
 }

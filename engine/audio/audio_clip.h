@@ -29,8 +29,12 @@ class AudioClip {
                                                 int sampleRate = kDefaultSampleRate,
                                                 int channels = 2);
 
+  ~AudioClip();
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
+
+  // Bytes of sample buffers held by every clip alive now (for memory reports and soaks).
+  static int64_t bytesInMemory();
 
   const std::string& name() const { return name_; }
   int sampleRate() const { return sampleRate_; }
@@ -69,6 +73,7 @@ class AudioClip {
   std::atomic<float*> data_{nullptr};
   std::atomic<int64_t> ready_{0};
   std::atomic<int64_t> written_{0};
+  static std::atomic<int64_t> bytesInMemory_;
 };
 
 }  // namespace kelvora

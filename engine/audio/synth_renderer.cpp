@@ -1,6 +1,7 @@
 #include "engine/audio/synth_renderer.h"
 
 #include <fluidsynth.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +20,19 @@ void routeSynthLog(int level, const char* message, void*) {
   if (level == FLUID_PANIC || level == FLUID_ERR) Log::error(std::string("synth: ") + message);
 }
 
+// The library's own helpers (the loader of its other instrument formats) log through GLib,
+// straight to standard error by default; their complaints about a broken file go to our log.
+void routeGlibLog(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+  if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+    Log::error(std::string("synth: ") + (domain ? domain : "") + (domain ? ": " : "") + (message ? message : ""));
+}
+
 void installLogRoute() {
   static std::once_flag once;
   std::call_once(once, [] {
     for (int level : {FLUID_PANIC, FLUID_ERR}) fluid_set_log_function(level, &routeSynthLog, nullptr);
     for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+    g_log_set_default_handler(&routeGlibLog, nullptr);
   });
 }
 
@@ -53,6 +62,13 @@ SynthRenderer::SynthRenderer(std::filesystem::path soundFont, int sampleRate)
   if (soundFont_.empty() || !std::filesystem::is_regular_file(soundFont_, ec)) {
     error_ = "no SoundFont at '" + soundFont_.string() + "': music and sounds stay silent";
     Log::error("audio: " + error_);
+    return;
+  }
+  // Only files that say they are SoundFonts reach the loaders: another file would send them to
+  // the library's other formats, which print their complaints on standard error.
+  if (!fluid_is_soundfont(soundFont_.c_str())) {
+    error_ = "'" + soundFont_.string() + "' is not a SoundFont";
+    Log::error("audio: " + error_ + ": music and sounds stay silent");
     return;
   }
   settings_ = new_fluid_settings();

@@ -349,7 +349,7 @@ void Engine::destroyPending() {
       std::erase_if(*list, isGone);
     std::erase_if(moved_, [](Object* o) { return o->destroyed_; });
     for (auto [o, c] : dyingComponents)
-      std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      std::erase_if(o->components_, [c = c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     for (Object* o : dying) {
       if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o);
       byId_.erase(o->id_);

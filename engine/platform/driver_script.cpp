@@ -1,9 +1,15 @@
 #include "engine/platform/driver_script.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/core/engine.h"
 #include "engine/core/operations.h"
@@ -18,8 +24,54 @@ const std::set<std::string> kStepNames = {"frames", "seconds", "touch", "mouse",
 
 std::string where(size_t index) { return "script step " + std::to_string(index + 1) + ": "; }
 
-bool isPoint(const nlohmann::json& v) {
-  return v.is_object() && v.contains("x") && v.contains("y") && v["x"].is_number() && v["y"].is_number();
+// A text from the script as a message shows it: at most 60 bytes, cut between characters.
+// (Control characters are escaped where the line is printed.)
+std::string excerpt(std::string_view text) {
+  constexpr size_t kMax = 60;
+  if (text.size() <= kMax) return std::string(text);
+  size_t cut = kMax;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
+std::string inQuotes(std::string_view text) { return "\"" + excerpt(text) + "\""; }
+
+bool isCoordinate(const nlohmann::json& v) {
+  return v.is_number() && std::fabs(v.get<double>()) <= DriverScript::kMaxCoordinate;
+}
+
+// An object with coordinates "x" and "y" and no keys beyond `keys`.
+bool isPoint(const nlohmann::json& v, std::initializer_list<const char*> keys = {}) {
+  if (!v.is_object() || !v.contains("x") || !v.contains("y") || !isCoordinate(v["x"]) || !isCoordinate(v["y"]))
+    return false;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it.key() != "x" && it.key() != "y" &&
+        std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
+      return false;
+  return true;
+}
+
+// Wheel notches: a number within +-1000.
+bool isNotches(const nlohmann::json& v) { return v.is_number() && std::fabs(v.get<double>()) <= 1000; }
+
+// A JSON integer within lo..hi (nlohmann keeps large ones unsigned; neither form may wrap).
+bool isWholeIn(const nlohmann::json& v, long long lo, long long hi) {
+  if (v.is_number_unsigned()) return v.get<unsigned long long>() <= static_cast<unsigned long long>(hi) && lo <= 0;
+  if (!v.is_number_integer()) return false;
+  const long long n = v.get<long long>();
+  return n >= lo && n <= hi;
+}
+
+// The names the window gives keys: SDL's, in lower case ("space", "left", "a").
+bool isKeyName(const std::string& key) {
+  if (SDL_GetKeyFromName(key.c_str()) == SDLK_UNKNOWN) return false;
+  return std::none_of(key.begin(), key.end(), [](unsigned char c) { return std::isupper(c); });
+}
+
+// "Canvas/Panel/Button": names between single slashes, none empty.
+bool isObjectPath(const std::string& path) {
+  if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+  return path.find("//") == std::string::npos;
 }
 
 // A call names a registered class and one of its operations; which live component answers it
@@ -29,64 +81,117 @@ void checkCallTarget(const std::string& target, size_t index) {
   const std::string cls = target.substr(0, dot);
   const std::string op = target.substr(dot + 1);
   if (Operations::status(cls, op) == Operations::Status::Unknown)
-    throw ScriptError(where(index) + "call " + target + ": " + Operations::unboundReason(cls, op));
+    throw ScriptError(where(index) + "call " + excerpt(target) + ": " + Operations::unboundReason(cls, op));
   Operations::check(cls, op, [&] { return where(index) + "call"; });  // warns about a name not available yet
+}
+
+long long stepFrames(const nlohmann::json& step) {
+  if (step.contains("frames")) return step["frames"].get<long long>();
+  if (step.contains("seconds"))
+    return static_cast<long long>(std::ceil(step["seconds"].get<double>() / DriverScript::kFrameSeconds - 1e-9));
+  if (step.contains("tap") || step.contains("click")) return 2;
+  if (step.contains("wheel")) return 1;
+  return 0;
 }
 
 }  // namespace
 
 nlohmann::json DriverScript::load(const std::string& file) {
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw ScriptError("cannot read script " + file);
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json script = nlohmann::json::parse(text.str(), nullptr, false);
-  if (script.is_discarded()) throw ScriptError("script " + file + " is not valid JSON");
+  std::string text;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+      throw ScriptError("script " + file + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
+  }
+  if (in.bad()) throw ScriptError("cannot read script " + file);
+  return parse(text, "script " + file);
+}
+
+nlohmann::json DriverScript::parse(std::string_view text, const std::string& name) {
+  if (text.size() > kMaxScriptBytes)
+    throw ScriptError(name + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
+  // The JSON reader would take a NUL byte for the end of the text and run what came before.
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
+    throw ScriptError(name + " holds a NUL byte at byte " + std::to_string(nul + 1));
+  bool tooDeep = false;
+  const nlohmann::json::parser_callback_t depthCheck = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > kMaxDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  nlohmann::json script;
+  try {
+    script = nlohmann::json::parse(text.begin(), text.end(), depthCheck);
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error, or a number beyond a double (1e400): "[json.exception.parse_error.101] parse
+    // error at line 1, column 5: ..." without the prefix.
+    std::string why = e.what();
+    if (const size_t at = why.find(" at line "); at != std::string::npos) why = why.substr(at + 1);
+    else if (const size_t end = why.find("] "); why.starts_with("[json.exception.") && end != std::string::npos)
+      why = why.substr(end + 2);
+    throw ScriptError(name + " is not valid JSON (" + why + ")");
+  }
+  if (tooDeep) throw ScriptError(name + " nests arrays and objects more than " + std::to_string(kMaxDepth) + " deep");
   validate(script);
   return script;
 }
 
 void DriverScript::validate(const nlohmann::json& script) {
   if (!script.is_array()) throw ScriptError("the script must be a JSON array of steps");
+  long long total = 0;
   for (size_t i = 0; i < script.size(); ++i) {
     const auto& step = script[i];
     if (!step.is_object() || step.empty()) throw ScriptError(where(i) + "a step must be an object");
     std::string name;
     for (auto it = step.begin(); it != step.end(); ++it) {
       if (it.key() == "arg") continue;
-      if (!kStepNames.count(it.key())) throw ScriptError(where(i) + "unknown step \"" + it.key() + "\"");
+      if (!kStepNames.count(it.key())) throw ScriptError(where(i) + "unknown step " + inQuotes(it.key()));
       if (!name.empty()) throw ScriptError(where(i) + "one step per object (\"" + name + "\", \"" + it.key() + "\")");
       name = it.key();
     }
     if (name.empty()) throw ScriptError(where(i) + "\"arg\" without \"call\"");
+    if (name != "call" && step.contains("arg")) throw ScriptError(where(i) + "\"arg\" belongs to a \"call\" step");
     const auto& v = step[name];
     auto fail = [&](const std::string& what) { throw ScriptError(where(i) + "\"" + name + "\" " + what); };
-    if (name == "frames" && !(v.is_number_integer() && v.get<long long>() >= 0)) fail("needs a whole number >= 0");
-    if (name == "seconds" && !(v.is_number() && v.get<double>() >= 0)) fail("needs a number of seconds >= 0");
+    auto text = [&] { return v.is_string() ? v.get<std::string>() : std::string(); };
+    if (name == "frames" && !isWholeIn(v, 0, kMaxStepFrames))
+      fail("needs a whole number from 0 to " + std::to_string(kMaxStepFrames));
+    if (name == "seconds" &&
+        !(v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kMaxStepFrames * kFrameSeconds))
+      fail("needs a number of seconds from 0 to " + std::to_string(std::llround(kMaxStepFrames * kFrameSeconds)));
     if (name == "touch") {
       TouchPhase phase;
-      if (!isPoint(v) || !v.contains("phase") || !v["phase"].is_string() ||
+      if (!isPoint(v, {"phase"}) || !v.contains("phase") || !v["phase"].is_string() ||
           !parseTouchPhase(v["phase"].get<std::string>(), phase))
-        fail("needs {\"phase\": Began|Moved|Stationary|Ended|Canceled, \"x\": .., \"y\": ..}");
+        fail("needs {\"phase\": Began|Moved|Stationary|Ended|Canceled, \"x\": .., \"y\": ..} with x and y within " +
+             std::to_string(std::llround(kMaxCoordinate)));
     }
     if (name == "mouse") {
-      const bool ok = isPoint(v) && v.contains("button") && v["button"].is_string() &&
+      const bool ok = isPoint(v, {"button"}) && v.contains("button") && v["button"].is_string() &&
                       std::set<std::string>{"down", "held", "up"}.count(v["button"].get<std::string>());
-      if (!ok) fail("needs {\"button\": down|held|up, \"x\": .., \"y\": ..}");
+      if (!ok)
+        fail("needs {\"button\": down|held|up, \"x\": .., \"y\": ..} with x and y within " +
+             std::to_string(std::llround(kMaxCoordinate)));
     }
-    if (name == "tap" && !(v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()))
-      fail("needs [x, y]");
-    if ((name == "key" || name == "click" || name == "dump") && !(v.is_string() && !v.get<std::string>().empty()))
-      fail("needs a non-empty text");
+    if (name == "tap" && !(v.is_array() && v.size() == 2 && isCoordinate(v[0]) && isCoordinate(v[1])))
+      fail("needs [x, y] with x and y within " + std::to_string(std::llround(kMaxCoordinate)));
+    if ((name == "click" || name == "dump") && text().empty()) fail("needs a non-empty text");
+    if (name == "key" && !isKeyName(text()))
+      fail("needs a key name as the window reports it (lower case: space, left, a, ...), not " + inQuotes(text()));
+    if (name == "click" && !isObjectPath(text()))
+      fail("needs an object path such as Canvas/Panel/Button, not " + inQuotes(text()));
     if (name == "call") {
       if (!v.is_string() || v.get<std::string>().find('.') == std::string::npos) fail("needs \"Class.Operation\"");
-      if (step.contains("arg") && !step["arg"].is_number_integer()) fail("takes an integer \"arg\"");
+      if (step.contains("arg") && !isWholeIn(step["arg"], INT_MIN, INT_MAX))
+        fail("takes an integer \"arg\" from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
       checkCallTarget(v.get<std::string>(), i);
     }
     if ((name == "pause" || name == "focus") && !v.is_boolean()) fail("needs true or false");
-    if (name == "wheel" && !(isPoint(v) && v.contains("dy") && v["dy"].is_number() &&
-                             (!v.contains("dx") || v["dx"].is_number())))
-      fail("needs {\"x\": .., \"y\": .., \"dy\": notches} (and an optional \"dx\")");
+    if (name == "wheel" && !(isPoint(v, {"dy", "dx"}) && v.contains("dy") && isNotches(v["dy"]) &&
+                             (!v.contains("dx") || isNotches(v["dx"]))))
+      fail("needs {\"x\": .., \"y\": .., \"dy\": notches} (and an optional \"dx\"), notches within 1000");
     if (name == "pad") {
       PadButton b;
       const bool tap = v.is_string() && parsePadButton(v.get<std::string>(), b);
@@ -101,12 +206,23 @@ void DriverScript::validate(const nlohmann::json& script) {
     if (name == "ads" && !v.is_object()) fail("needs an object of settings");
     if (name == "clock") {
       const bool ok = v.is_object() && v.size() == 1 && v.contains("advance_hours") && v["advance_hours"].is_number() &&
-                      std::isfinite(v["advance_hours"].get<double>()) && v["advance_hours"].get<double>() >= 0;
-      if (!ok) fail("needs {\"advance_hours\": H} with a number of hours >= 0");
+                      v["advance_hours"].get<double>() >= 0 && v["advance_hours"].get<double>() <= kMaxClockHours;
+      if (!ok)
+        fail("needs {\"advance_hours\": H} with a number of hours from 0 to " + std::to_string(std::llround(kMaxClockHours)));
     }
     if (name == "ad" && !(v.is_string() && std::set<std::string>{"complete", "skip", "fail"}.count(v.get<std::string>())))
       fail("needs complete, skip or fail");
+    total += stepFrames(step);
+    if (total > kMaxScriptFrames)
+      throw ScriptError(where(i) + "the script runs more than " + std::to_string(kMaxScriptFrames) +
+                        " frames (a day of real time)");
   }
+}
+
+long long DriverScript::framesOf(const nlohmann::json& script) {
+  long long total = 0;
+  for (const auto& step : script) total += stepFrames(step);
+  return total;
 }
 
 DriverScript::DriverScript(Engine& engine, std::ostream& dumpOut, std::function<void()> frame)
@@ -118,7 +234,13 @@ void DriverScript::addStepHandler(const std::string& step, StepHandler handler) 
 
 void DriverScript::run(const nlohmann::json& script) {
   validate(script);
-  for (const auto& step : script) runStep(step);
+  for (size_t i = 0; i < script.size(); ++i) {
+    try {
+      runStep(script[i]);
+    } catch (const ScriptError& e) {
+      throw ScriptError(where(i) + e.what());
+    }
+  }
 }
 
 void DriverScript::runFrame() {
@@ -233,15 +355,19 @@ void DriverScript::call(const std::string& target, const nlohmann::json& arg) {
   const std::string cls = target.substr(0, dot);
   const std::string op = target.substr(dot + 1);
   Component* c = engine_.findFirstByClass(cls);
-  if (!c) throw ScriptError("call " + target + ": no live " + cls + " in the loaded scenes");
+  if (!c) throw ScriptError("call " + excerpt(target) + ": no live " + cls + " in the loaded scenes");
   const BoundOperation* bound = Operations::find(cls, op);
-  if (!bound) throw ScriptError("call " + target + ": " + Operations::unboundReason(cls, op));
+  if (!bound) throw ScriptError("call " + excerpt(target) + ": " + Operations::unboundReason(cls, op));
   bound->call(*c, arg.is_number_integer() ? std::optional<int>(arg.get<int>()) : std::nullopt);
 }
 
 void DriverScript::writeDump(const std::string& label) {
-  dumpOut_ << engine_.dump(label).dump() << '\n';
+  errno = 0;
+  // Texts from the store or the log need not be valid UTF-8: such bytes become U+FFFD, so the
+  // line stays valid JSON.
+  dumpOut_ << engine_.dump(label).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   dumpOut_.flush();
+  if (!dumpOut_) throw DumpWriteError(errno ? std::strerror(errno) : "the stream failed");
 }
 
 }  // namespace kelvora

@@ -68,7 +68,7 @@ GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
 }
 
 GLint GlProgram::uniform(const char* name) {
-  auto it = uniforms_.find(name);
+  auto it = uniforms_.find(std::string_view(name));
   if (it != uniforms_.end()) return it->second;
   const GLint loc = glGetUniformLocation(program_, name);
   uniforms_.emplace(name, loc);

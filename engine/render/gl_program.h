@@ -34,7 +34,12 @@ class GlProgram {
 
  private:
   GLuint program_ = 0;
-  std::unordered_map<std::string, GLint> uniforms_;
+  // Looked up by the caller's text without making a string of it (a frame allocates nothing).
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> uniforms_;
 };
 
 }  // namespace kelvora

@@ -206,7 +206,7 @@ void Common::VIDEO_BUTTON_CHECK(int index) {
       restartTweenAnimation(Not_Enough_Diamonds);
       return;
     }
-    prefs.setInt(keys::InGameDiamonds, balance - price);
+    prefs.addInt(keys::InGameDiamonds, -price);
   }
   setShown(childAt(c, kPlayFace), true);
   setShown(childAt(c, kUnlockFace), false);

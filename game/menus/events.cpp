@@ -320,7 +320,7 @@ void Events::VideoBtn(int index) {
       if (AdsManager* ads = AdsManager::Instance(engine())) ads->NotEnoughCoins();
       return;
     }
-    prefs.setInt(keys::InGameDiamonds, balance - price);
+    prefs.addInt(keys::InGameDiamonds, -price);
   }
   if (static_cast<size_t>(index) < VidBtn.size()) setShown(VidBtn[index], false);
   if (static_cast<size_t>(index) < playBtn.size()) setShown(playBtn[index], true);

@@ -112,10 +112,15 @@ void TileManager::Tile_1_Spawn() {
 
 void TileManager::StartGame() {
   const int level = levelNumber();
-  if (songPlayer && ownSong)
+  if (!songPlayer) return;
+  if (ownSong) {
     songPlayer->setClip(ownSong);
-  else if (songPlayer && level >= 0 && static_cast<size_t>(level) < clips.size())
-    songPlayer->setClip(clips[static_cast<size_t>(level)]);
+    return;
+  }
+  if (level < 0 || static_cast<size_t>(level) >= clips.size()) return;
+  // The manager's playable clip: its Songs (and so clips) hold only names and lengths.
+  const AudioManager* am = AudioManager::instance;
+  songPlayer->setClip(am && am->songStreamer ? am->songStreamer(level) : clips[static_cast<size_t>(level)]);
 }
 
 void TileManager::PlaySong() {

@@ -119,7 +119,7 @@ void TileManager::EndDance() {
   diamonds = ownSong ? 0 : 50;
   if (DiamondsRewarded) DiamondsRewarded->text = std::to_string(diamonds);
   PrefsStore& prefs = prefsOf(engine());
-  if (!ownSong) prefs.setInt(keys::InGameDiamonds, prefs.getInt(keys::InGameDiamonds) + diamonds);
+  if (!ownSong) prefs.addInt(keys::InGameDiamonds, diamonds);
   if (AdsManager* ads = AdsManager::Instance(engine())) ads->ShowCorvexBanner();
 }
 
@@ -162,7 +162,7 @@ void TileManager::NotRevived() {
   if (PlayerController::thisisENd) {
     PlayerController::thisisENd = false;
     PrefsStore& prefs = prefsOf(engine());
-    if (!ownSong) prefs.setInt(keys::InGameDiamonds, prefs.getInt(keys::InGameDiamonds) + diamonds);
+    if (!ownSong) prefs.addInt(keys::InGameDiamonds, diamonds);
   }
   if (AdsManager* ads = AdsManager::Instance(engine())) ads->ShowCorvexBanner();
 }
@@ -191,7 +191,7 @@ Sequence TileManager::DiamondIncrement() {
     ++diamonds;
     if (DiamondsRewarded) DiamondsRewarded->text = std::to_string(diamonds);
     PrefsStore& prefs = prefsOf(engine());
-    prefs.setInt(keys::InGameDiamonds, prefs.getInt(keys::InGameDiamonds) + 1);
+    prefs.addInt(keys::InGameDiamonds, 1);
   }
 }
 

@@ -87,7 +87,9 @@ TEST(AdsFlow, BadAdSettingsExitTwoBeforeTheStoreIsTouched) {
     auto r = runKelvora(args, dir);
     EXPECT_EQ(r.exitCode, 2) << name;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << name << ": " << r.err;
-    if (name != "ad with none on screen") EXPECT_FALSE(std::filesystem::exists(dir.file("p.sqlite3"))) << name;
+    if (name != "ad with none on screen") {
+      EXPECT_FALSE(std::filesystem::exists(dir.file("p.sqlite3"))) << name;
+    }
   }
 }
 

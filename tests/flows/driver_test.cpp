@@ -56,37 +56,7 @@ TEST(Driver, DumpFileOption) {
   EXPECT_EQ(nlohmann::json::parse(line)["label"], "only");
 }
 
-TEST(Driver, BadInputExitsTwoWithOneLineAndLeavesNoStore) {
-  struct Case {
-    const char* name;
-    std::string script;  // empty: no script file
-    std::vector<std::string> extra;
-  };
-  const std::vector<Case> cases = {
-      {"bad flag", "", {"--no-such-flag"}},
-      {"scene out of range", "", {"--scene", "99"}},
-      {"unreadable script", "", {"--script", "/nonexistent/s.json"}},
-      {"not json", "[{\"frames\": ", {}},
-      {"not an array", R"({"frames": 1})", {}},
-      {"unknown step", R"([{"jump": 1}])", {}},
-      {"malformed frames", R"([{"frames": -1}])", {}},
-      {"malformed touch", R"([{"touch": {"phase": "Wiggle", "x": 1, "y": 2}}])", {}},
-      {"two steps in one", R"([{"frames": 1, "dump": "x"}])", {}},
-      {"bad ad outcome", R"([{"ad": "maybe"}])", {}},
-      {"call of an unknown class", R"([{"frames": 1}, {"call": "NoSuchClass.Go"}])", {}},
-      {"call of an unknown operation", R"([{"frames": 1}, {"call": "TileManager.NoSuchOperation"}])", {}},
-  };
-  for (const auto& c : cases) {
-    TempDir dir;
-    std::vector<std::string> args = {"--headless", "--prefs", dir.file("p.sqlite3").string()};
-    if (!c.script.empty()) args.insert(args.end(), {"--script", dir.write("s.json", c.script).string()});
-    args.insert(args.end(), c.extra.begin(), c.extra.end());
-    auto r = runKelvora(args, dir);
-    EXPECT_EQ(r.exitCode, 2) << c.name;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
-    EXPECT_FALSE(std::filesystem::exists(dir.file("p.sqlite3"))) << c.name;
-  }
-}
+// Bad flags and scripts: tests/flows/bad_input_test.cpp.
 
 // A level whose track cannot be built stops the run: exit 2, one line with the file and line.
 TEST(Driver, ABrokenTileTemplateFailsTheLevelWithItsFileAndLine) {
@@ -102,14 +72,6 @@ TEST(Driver, ABrokenTileTemplateFailsTheLevelWithItsFileAndLine) {
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_NE(r.err.find("tile_01.json:4: a cube stands off the track"), std::string::npos) << r.err;
   EXPECT_TRUE(r.dumps().empty()) << "no level without its track";
-}
-
-TEST(Driver, CallOfAnUnknownOperationIsAClearError) {
-  TempDir dir;
-  auto script = dir.write("s.json", R"([{"frames": 1}, {"call": "NoSuchClass.Go"}])");
-  auto r = runKelvora({"--headless", "--prefs", dir.file("p.sqlite3").string(), "--script", script.string()}, dir);
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.err.find("NoSuchClass"), std::string::npos) << r.err;
 }
 
 }  // namespace

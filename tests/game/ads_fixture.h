@@ -18,6 +18,7 @@
 #include "engine/tween/tween_animation.h"
 #include "game/ads/ads_manager.h"
 #include "game/run/tile_manager.h"
+#include "game/state/balance_keys.h"
 
 namespace kelvora::testing {
 
@@ -37,6 +38,7 @@ class AdsFixture : public ::testing::Test {
 
   void SetUp() override {
     Log::takeLines();
+    markBalances(prefs);
     engine.provide<PrefsStore>(&prefs);
     engine.provide<DeviceServices>(&device);
     engine.scenes().setBuildList({

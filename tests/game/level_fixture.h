@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/render_services.h"
+#include "game/state/balance_keys.h"
 #include "content/scenes/level_look.h"
 #include "engine/anim/animator.h"
 #include "game/audio/audio_manager.h"
@@ -43,7 +44,9 @@ struct TempPrefs {
             ("kelvora-" + name + "-" + std::to_string(::getpid()) + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        store(dir / "prefs.sqlite3") {}
+        store(dir / "prefs.sqlite3") {
+    markBalances(store);
+  }
   ~TempPrefs() {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -67,6 +70,7 @@ class LevelFixture : public ::testing::Test {
   void SetUp() override {
     resetRunState();
     engine.provide<Mixer>(&mixer);
+    markBalances(prefs);
     engine.provide<PrefsStore>(&prefs);
     content::addLevelMaterials(render.materials);
     auto level = [this](Engine& e) {

@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/menus/events.h"
+#include "game/state/balance_keys.h"
 #include "game/state/keys.h"
 #include "tests/game/level_fixture.h"
 
@@ -46,6 +47,7 @@ class MenusFixture : public ::testing::Test {
   void SetUp() override {
     resetRunState();
     Events::lvlcheck = false;
+    markBalances(prefs);
     engine.provide<PrefsStore>(&prefs);
     engine.provide<DeviceServices>(&device);
   }

@@ -49,20 +49,25 @@ std::filesystem::path TempDir::write(const std::string& name, const std::string&
 }
 
 RunResult runKelvora(const std::vector<std::string>& args, const TempDir& dir,
-                     const std::vector<std::pair<std::string, std::string>>& env) {
-  return runKelvoraAt(KELVORA_BINARY, args, dir, env);
+                     const std::vector<std::pair<std::string, std::string>>& env, const std::string& stdoutTo,
+                     const std::vector<std::string>& launcher) {
+  return runKelvoraAt(KELVORA_BINARY, args, dir, env, stdoutTo, launcher);
 }
 
 RunResult runKelvoraAt(const std::filesystem::path& binary, const std::vector<std::string>& args, const TempDir& dir,
-                       const std::vector<std::pair<std::string, std::string>>& env) {
+                       const std::vector<std::pair<std::string, std::string>>& env, const std::string& stdoutTo,
+                       const std::vector<std::string>& launcher) {
   std::string cmd = "cd " + quote(dir.path().string()) + " && HOME=" + quote(dir.path().string()) +
                     " XDG_DATA_HOME=" + quote((dir.path() / "data").string()) +
                     " XDG_CACHE_HOME=" + quote((dir.path() / "cache").string()) +
                     " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ";
   for (const auto& [name, value] : env) cmd += name + "=" + quote(value) + " ";
+  for (const auto& word : launcher) cmd += quote(word) + " ";
   cmd += quote(binary.string());
   for (auto& a : args) cmd += " " + quote(a);
-  cmd += " >" + quote((dir.path() / "stdout.txt").string()) + " 2>" + quote((dir.path() / "stderr.txt").string());
+  const std::string out = stdoutTo.empty() ? (dir.path() / "stdout.txt").string() : stdoutTo;
+  std::filesystem::remove(dir.path() / "stdout.txt");
+  cmd += " >" + quote(out) + " 2>" + quote((dir.path() / "stderr.txt").string());
   RunResult r;
   const int status = std::system(cmd.c_str());
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -31,11 +31,15 @@ class TempDir {
 };
 
 // Runs `kelvora <args>` in `dir` (also its HOME and data folders), with `env` added to the
-// environment; returns its exit code and output.
+// environment; returns its exit code and output. `stdoutTo` sends standard output to that file
+// instead (RunResult::out is then empty). `launcher` goes before the binary on the command line
+// (e.g. {"unshare", "-rn"}).
 RunResult runKelvora(const std::vector<std::string>& args, const TempDir& dir,
-                     const std::vector<std::pair<std::string, std::string>>& env = {});
+                     const std::vector<std::pair<std::string, std::string>>& env = {},
+                     const std::string& stdoutTo = {}, const std::vector<std::string>& launcher = {});
 // The same with another build of the executable (an installed copy).
 RunResult runKelvoraAt(const std::filesystem::path& binary, const std::vector<std::string>& args, const TempDir& dir,
-                       const std::vector<std::pair<std::string, std::string>>& env = {});
+                       const std::vector<std::pair<std::string, std::string>>& env = {},
+                       const std::string& stdoutTo = {}, const std::vector<std::string>& launcher = {});
 
 }  // namespace kelvora::testing

@@ -57,7 +57,8 @@ TEST(WallClock, SimulatedTimeMovesWithFramesAndByHandOnly) {
 
 TEST(WallClock, TheDriverStepChecksItsArgumentAndMovesTheClock) {
   for (const char* bad : {R"([{"clock": 5}])", R"([{"clock": {}}])", R"([{"clock": {"advance_hours": "1"}}])",
-                          R"([{"clock": {"advance_hours": -1}}])", R"([{"clock": {"advance_hours": 1, "x": 2}}])"})
+                          R"([{"clock": {"advance_hours": -1}}])", R"([{"clock": {"advance_hours": 1, "x": 2}}])",
+                          R"([{"clock": {"advance_hours": 1e300}}])", R"([{"clock": {"advance_hours": 87601}}])"})
     EXPECT_THROW(DriverScript::validate(nlohmann::json::parse(bad)), ScriptError) << bad;
 
   Engine engine;
