@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/software_gl_threads.h"
 #include "engine/render/renderer.h"
 
 namespace kelvora {
@@ -19,6 +20,8 @@ std::unique_ptr<WindowedBackend> WindowedBackend::open(Engine& engine, const Win
   o.height = options.height;
   o.fullscreen = options.fullscreen;
   o.title = options.title;
+  // Before the context: a software rasteriser reads its thread count once, when it starts.
+  limitSoftwareRasterThreads(kWindowRasterThreads);
   b->window_ = GlWindow::open(o, why);
   if (!b->window_) return nullptr;
   const std::string driver = b->window_->driver();

@@ -4,7 +4,9 @@
 // vsync; the 720x1280 reference layout is scaled to fit and letterboxed. Each frame: poll SDL
 // events into the InputState (SdlInput), Engine::runFrame with the real time that passed
 // (the renderer draws inside it), the afterFrame hooks, swap, then a wait where vsync does
-// not pace the loop (FramePacer: capped at the display's refresh, 60 Hz when unknown).
+// not pace the loop (FramePacer: capped at the display's refresh, 60 Hz when unknown). A
+// software GL rasteriser is kept to the drawing thread (software_gl_threads.h), so a window
+// without a GPU takes about one core.
 //
 // Closing the window ends run(); so does Engine::requestQuit. Focus loss and minimising reach
 // the game through Engine::setAppFocused / setAppPaused, and a press in progress is cancelled.

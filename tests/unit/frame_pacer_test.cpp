@@ -3,9 +3,13 @@
 // the two on streaks of frames, not on one.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/platform/frame_pacer.h"
+#include "engine/platform/software_gl_threads.h"
 
 namespace kelvora {
 namespace {
@@ -77,6 +81,24 @@ TEST(FramePacer, SwitchesOffWhenVsyncStartsBlockingAndOnAgainWhenItStops) {
   EXPECT_FALSE(pacer.pacing());
   t = pacer.nextFrameAt(t, t + 0.001);
   EXPECT_TRUE(pacer.pacing());
+}
+
+// The window's software rasteriser threads: asked for only where nobody chose already.
+TEST(SoftwareRasterThreads, SetOnlyWhenTheEnvironmentLeavesItOpen) {
+  const char* before = std::getenv("LP_NUM_THREADS");
+  const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+
+  unsetenv("LP_NUM_THREADS");
+  EXPECT_TRUE(limitSoftwareRasterThreads(kWindowRasterThreads));
+  ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+  EXPECT_EQ(std::string(std::getenv("LP_NUM_THREADS")), std::to_string(kWindowRasterThreads));
+
+  setenv("LP_NUM_THREADS", "6", 1);
+  EXPECT_FALSE(limitSoftwareRasterThreads(kWindowRasterThreads));
+  EXPECT_EQ(std::string(std::getenv("LP_NUM_THREADS")), "6") << "a user's own setting wins";
+
+  if (saved) setenv("LP_NUM_THREADS", saved->c_str(), 1);
+  else unsetenv("LP_NUM_THREADS");
 }
 
 }  // namespace
