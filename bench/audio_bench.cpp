@@ -84,9 +84,8 @@ BENCHMARK(MixerBlock)->Unit(benchmark::kMicrosecond);
 bool audible(const AudioClip& clip) {
   const int64_t ready = clip.framesReady();
   if (ready < 512) return false;
-  const float* s = clip.samples();
   for (int64_t i = 0; i < ready * 2; ++i)
-    if (std::fabs(s[i]) > 1e-3f) return true;
+    if (std::fabs(clip.sampleAt(i)) > 1e-3f) return true;
   return false;
 }
 

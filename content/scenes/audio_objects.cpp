@@ -22,7 +22,7 @@ Object& addAudioManager(Engine& engine) {
   if (GameMusic* music = engine.service<GameMusic>()) {
     SongLibrary* lib = &music->library();
     // Name and length only: the manager lives as long as the game, and holding the library's
-    // own clips would keep every song it ever rendered in memory (about 50 MB each).
+    // own clips would keep every song it ever rendered in memory (about 25 MB each).
     for (int i = 0; i < lib->songCount(); ++i) {
       const auto clip = lib->peekSongClip(i);
       am.Songs.push_back(std::make_shared<AudioClip>(clip->name(), clip->frameCount(), clip->sampleRate(), clip->channels()));

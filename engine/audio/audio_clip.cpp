@@ -16,7 +16,7 @@ AudioClip::AudioClip(std::string name, int64_t frames, int sampleRate, int chann
 std::atomic<int64_t> AudioClip::bytesInMemory_{0};
 
 AudioClip::~AudioClip() {
-  if (owner_) bytesInMemory_ -= static_cast<int64_t>(std::max<int64_t>(frames_, 1) * channels_ * sizeof(float));
+  if (owner_) bytesInMemory_ -= static_cast<int64_t>(std::max<int64_t>(frames_, 1) * channels_ * sizeof(int16_t));
 }
 
 int64_t AudioClip::bytesInMemory() { return bytesInMemory_.load(); }
@@ -35,21 +35,32 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name,
   auto clip = std::make_shared<AudioClip>(std::move(name),
                                           static_cast<int64_t>(samples.size()) / channels,
                                           sampleRate, channels);
-  if (!samples.empty()) std::copy(samples.begin(), samples.end(), clip->writableSamples());
+  if (!samples.empty()) clip->writeFrames(0, samples.data(), clip->frameCount());
   clip->publish(clip->frameCount());
   return clip;
 }
 
-float* AudioClip::writableSamples() {
-  float* data = data_.load(std::memory_order_acquire);
+int16_t AudioClip::toSample(float value) {
+  return static_cast<int16_t>(std::lrint(std::clamp(value, -1.0f, 1.0f) * kFullScale));
+}
+
+int16_t* AudioClip::writableSamples() {
+  int16_t* data = data_.load(std::memory_order_acquire);
   if (data) return data;
   // Not zero-filled: a song's buffer is tens of megabytes and touching it all would hold
   // up the first block. Readers never look past framesWritten().
   const auto count = static_cast<size_t>(std::max<int64_t>(frames_, 1)) * channels_;
-  owner_ = std::make_unique_for_overwrite<float[]>(count);
-  bytesInMemory_ += static_cast<int64_t>(count * sizeof(float));
+  owner_ = std::make_unique_for_overwrite<int16_t[]>(count);
+  bytesInMemory_ += static_cast<int64_t>(count * sizeof(int16_t));
   data_.store(owner_.get(), std::memory_order_release);
   return owner_.get();
+}
+
+void AudioClip::writeFrames(int64_t first, const float* frames, int64_t count) {
+  count = std::min(count, frames_ - first);
+  if (first < 0 || count <= 0) return;
+  int16_t* out = writableSamples() + first * channels_;
+  for (int64_t i = 0; i < count * channels_; ++i) out[i] = toSample(frames[i]);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
-// AudioClip: a named block of interleaved float PCM whose length is fixed when it is made.
+// AudioClip: a named block of interleaved 16-bit PCM whose length is fixed when it is made
+// (a full scale of ±kFullScale; half the memory of float samples, and what the render cache
+// stores, so a song sounds the same rendered or loaded).
 // Its samples may arrive later, front to back, from a background renderer: the writer
 // fills frames and publishes how many are ready (release); readers, the audio thread
 // included, see only frames below framesReady() (acquire). The sample buffer is
@@ -16,6 +18,10 @@ namespace kelvora {
 class AudioClip {
  public:
   static constexpr int kDefaultSampleRate = 44100;
+  static constexpr float kFullScale = 32767.0f;  // the sample value of 1.0
+
+  // A float sample (1.0 full scale) as stored: clamped to ±1, rounded to the nearest step.
+  static int16_t toSample(float value);
 
   // A clip of `frames` frames with no samples yet (frames not ready read as silence).
   AudioClip(std::string name, int64_t frames, int sampleRate = kDefaultSampleRate,
@@ -24,7 +30,8 @@ class AudioClip {
   static std::shared_ptr<AudioClip> withLength(std::string name, double seconds,
                                                int sampleRate = kDefaultSampleRate,
                                                int channels = 2);
-  // A complete clip holding `samples` (interleaved; size must be a multiple of channels).
+  // A complete clip holding `samples` (interleaved, 1.0 full scale; size must be a multiple of
+  // channels).
   static std::shared_ptr<AudioClip> fromSamples(std::string name, const std::vector<float>& samples,
                                                 int sampleRate = kDefaultSampleRate,
                                                 int channels = 2);
@@ -51,11 +58,15 @@ class AudioClip {
   // The interleaved samples, or null while nothing has been written (a finished clip
   // with no buffer is all silence). Only the first framesWritten() * channels() values
   // are meaningful to a reader.
-  const float* samples() const { return data_.load(std::memory_order_acquire); }
+  const int16_t* samples() const { return data_.load(std::memory_order_acquire); }
+  // Sample `index` (interleaved) as a float, 1.0 full scale. Only for written frames.
+  float sampleAt(int64_t index) const { return samples()[index] * (1.0f / kFullScale); }
 
   // Writer side (one writer at a time). The buffer is made on first request; frames are
   // the writer's to fill before it publishes them.
-  float* writableSamples();
+  int16_t* writableSamples();
+  // Stores `frames` float frames (1.0 full scale) from frame `first` on; not yet published.
+  void writeFrames(int64_t first, const float* frames, int64_t count);
   // Publishes that the first `frames` frames are written (never moves backwards).
   void publish(int64_t frames);
   // Marks every frame ready; frames not yet published read as silence. The buffer is not
@@ -69,8 +80,8 @@ class AudioClip {
   int64_t frames_;
   int sampleRate_;
   int channels_;
-  std::unique_ptr<float[]> owner_;
-  std::atomic<float*> data_{nullptr};
+  std::unique_ptr<int16_t[]> owner_;
+  std::atomic<int16_t*> data_{nullptr};
   std::atomic<int64_t> ready_{0};
   std::atomic<int64_t> written_{0};
   static std::atomic<int64_t> bytesInMemory_;

@@ -33,16 +33,17 @@ int64_t addClipFrames(const AudioClip& clip, int64_t pos, float* out, int frames
     const int64_t written = clip.framesWritten();
     const int64_t until = pos < written ? std::min(ready, written) : ready;
     const int n = static_cast<int>(std::min<int64_t>(frames - done, until - pos));
-    const float* data = pos < written ? clip.samples() : nullptr;
+    const int16_t* data = pos < written ? clip.samples() : nullptr;
     if (data && gain != 0.0f) {
       float* dst = out + static_cast<size_t>(done) * 2;
+      const float scale = gain * (1.0f / AudioClip::kFullScale);
       if (channels == 2) {
-        const float* src = data + static_cast<size_t>(pos) * 2;
-        for (int i = 0; i < n * 2; ++i) dst[i] += src[i] * gain;
+        const int16_t* src = data + static_cast<size_t>(pos) * 2;
+        for (int i = 0; i < n * 2; ++i) dst[i] += src[i] * scale;
       } else {
-        const float* src = data + pos;
+        const int16_t* src = data + pos;
         for (int i = 0; i < n; ++i) {
-          const float s = src[i] * gain;
+          const float s = src[i] * scale;
           dst[2 * i] += s;
           dst[2 * i + 1] += s;
         }

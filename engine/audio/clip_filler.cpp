@@ -58,7 +58,8 @@ void ClipFiller::emit(bool ended) {
     if (!ended && i + 2 >= available) break;
     const float t = static_cast<float>(position % clipRate) / clipRate;
     for (int c = 0; c < channels_; ++c)
-      out_[j * channels_ + c] = catmullRom(frame(i - 1, c), frame(i, c), frame(i + 1, c), frame(i + 2, c), t);
+      out_[j * channels_ + c] =
+          AudioClip::toSample(catmullRom(frame(i - 1, c), frame(i, c), frame(i + 1, c), frame(i + 2, c), t));
   }
   written_ = j;
   clip_.publish(written_);

@@ -27,7 +27,7 @@ class ClipFiller {
   void emit(bool ended);
 
   AudioClip& clip_;
-  float* out_;
+  int16_t* out_;
   int inputRate_;
   int channels_;        // the clip's
   int64_t written_ = 0; // clip frames done

@@ -123,18 +123,17 @@ bool RenderCache::load(uint64_t key, AudioClip& clip, const std::atomic<bool>* c
   std::ifstream in(fileFor(key), std::ios::binary);
   Header h;
   if (!readHeader(in, h)) return false;
-  float* out = clip.writableSamples();
+  // Entries hold the clip's own 16-bit samples: read straight into it.
+  int16_t* out = clip.writableSamples();
   const int channels = clip.channels();
-  std::vector<int16_t> chunk(static_cast<size_t>(kChunkFrames) * channels);
   for (int64_t pos = 0; pos < clip.frameCount();) {
     if (cancel && cancel->load(std::memory_order_relaxed)) return false;
     const int64_t n = std::min(kChunkFrames, clip.frameCount() - pos);
-    if (!in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(n * channels * 2))) {
+    if (!in.read(reinterpret_cast<char*>(out + pos * channels), static_cast<std::streamsize>(n * channels * 2))) {
       Log::error("audio: cache entry " + fileFor(key).string() + " could not be read");
       clip.finish();
       return false;
     }
-    for (int64_t i = 0; i < n * channels; ++i) out[pos * channels + i] = chunk[i] * (1.0f / 32767.0f);
     pos += n;
     clip.publish(pos);
   }
@@ -167,17 +166,14 @@ bool RenderCache::store(uint64_t key, const AudioClip& clip, std::string& error)
     putHeader(header, {key, static_cast<uint64_t>(frames), static_cast<uint32_t>(clip.channels()),
                        static_cast<uint32_t>(clip.sampleRate())});
     out.write(header, kHeaderBytes);
-    const float* samples = clip.samples();
+    const int16_t* samples = clip.samples();
     const int64_t total = frames * clip.channels();
     const int64_t written = clip.framesWritten() * clip.channels();  // past it: silence
     std::vector<int16_t> chunk;
     for (int64_t pos = 0; pos < total; pos += kChunkFrames) {
       const int64_t end = std::min(total, pos + kChunkFrames);
       chunk.clear();
-      for (int64_t i = pos; i < end; ++i) {
-        const float s = samples && i < written ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
-        chunk.push_back(static_cast<int16_t>(std::lrint(s * 32767.0f)));
-      }
+      for (int64_t i = pos; i < end; ++i) chunk.push_back(samples && i < written ? samples[i] : int16_t{0});
       out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size() * 2));
     }
     out.flush();

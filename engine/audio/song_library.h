@@ -40,7 +40,7 @@ struct SongLibraryOptions {
   std::filesystem::path cacheFolder;  // where renders are kept; empty: no render cache
   bool useCache = true;              // off, or no folder: every piece renders
   int renderThreads = 2;              // 1 or 2
-  int residentSongs = 4;              // rendered songs (up to 63 MB each) kept while nothing plays them
+  int residentSongs = 4;              // rendered songs (up to 32 MB each) kept while nothing plays them
 };
 
 class SongLibrary {

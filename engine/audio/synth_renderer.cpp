@@ -121,7 +121,7 @@ SynthRenderer::Result SynthRenderer::render(const Arrangement& arrangement, Audi
                                             const std::atomic<bool>* cancel) {
   const int64_t total = clip.frameCount();
   if (!synth_ || clip.channels() != 2 || total != framesFor(arrangement, sampleRate_)) return Result::Failed;
-  float* out = clip.writableSamples();
+  float block[kBlockFrames * 2];  // one block in float, stored into the clip once finished
   resetForRender(arrangement);
 
   std::vector<TimedEvent> events;
@@ -172,16 +172,18 @@ SynthRenderer::Result SynthRenderer::render(const Arrangement& arrangement, Audi
       }
       const int64_t until = next < events.size() ? std::min(blockEnd, events[next].frame) : blockEnd;
       const int n = static_cast<int>(until - pos);
-      float* at = out + pos * 2;
+      float* at = block + (pos - blockStart) * 2;
       fluid_synth_write_float(synth_, n, at, 0, 2, at, 1, 2);
       pos = until;
     }
     for (int64_t f = blockStart; f < blockEnd; ++f) {
       float gain = static_cast<float>(arrangement.gain);
       if (f >= total - fadeFrames) gain *= static_cast<float>(total - f) / static_cast<float>(fadeFrames);
-      out[2 * f] = limit(out[2 * f] * gain);
-      out[2 * f + 1] = limit(out[2 * f + 1] * gain);
+      float* frame = block + (f - blockStart) * 2;
+      frame[0] = limit(frame[0] * gain);
+      frame[1] = limit(frame[1] * gain);
     }
+    clip.writeFrames(blockStart, block, blockEnd - blockStart);
     clip.publish(blockEnd);
   }
   fluid_synth_all_sounds_off(synth_, -1);
@@ -198,7 +200,7 @@ SynthRenderer::Result SynthRenderer::renderMidi(const std::vector<uint8_t>& file
   Result result = Result::Done;
   if (fluid_player_add_mem(player, file.data(), file.size()) != FLUID_OK || fluid_player_play(player) != FLUID_OK)
     result = Result::Failed;
-  float* out = clip.writableSamples();
+  float block[kBlockFrames * 2];
   const int64_t total = clip.frameCount();
   for (int64_t pos = 0; result == Result::Done && pos < total;) {
     if (cancel && cancel->load(std::memory_order_relaxed)) {
@@ -206,9 +208,9 @@ SynthRenderer::Result SynthRenderer::renderMidi(const std::vector<uint8_t>& file
       break;
     }
     const int n = static_cast<int>(std::min<int64_t>(kBlockFrames, total - pos));
-    float* at = out + pos * 2;
-    fluid_synth_write_float(synth_, n, at, 0, 2, at, 1, 2);
-    for (int i = 0; i < 2 * n; ++i) at[i] = limit(at[i]);
+    fluid_synth_write_float(synth_, n, block, 0, 2, block, 1, 2);
+    for (int i = 0; i < 2 * n; ++i) block[i] = limit(block[i]);
+    clip.writeFrames(pos, block, n);
     pos += n;
     clip.publish(pos);
   }

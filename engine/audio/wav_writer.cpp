@@ -21,8 +21,13 @@ void putU16(std::vector<uint8_t>& out, uint16_t v) {
 }
 void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
-// Samples past the first `written` frames are written as silence.
-bool writeFrames(const std::filesystem::path& file, const float* samples, int64_t frames, int64_t written,
+int16_t stored(float s) { return AudioClip::toSample(s); }
+int16_t stored(int16_t s) { return s; }
+
+// Samples past the first `written` frames are written as silence. `Sample`: float (1.0 full
+// scale) or int16_t.
+template <class Sample>
+bool writeFrames(const std::filesystem::path& file, const Sample* samples, int64_t frames, int64_t written,
                  int channels, int sampleRate, std::string& error) {
   if (channels < 1 || channels > 2 || sampleRate <= 0 || frames < 0) {
     error = "wav: bad format (" + std::to_string(channels) + " channels, " +
@@ -62,8 +67,8 @@ bool writeFrames(const std::filesystem::path& file, const float* samples, int64_
     const int64_t end = std::min(total, start + kChunk);
     block.clear();
     for (int64_t i = start; i < end; ++i) {
-      const float s = samples && i < written * channels ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
-      putU16(block, static_cast<uint16_t>(static_cast<int16_t>(std::lrint(s * 32767.0f))));
+      const int16_t s = samples && i < written * channels ? stored(samples[i]) : int16_t{0};
+      putU16(block, static_cast<uint16_t>(s));
     }
     out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
   }

@@ -25,11 +25,10 @@ using namespace std::chrono_literals;
 const SongInfo kShortSong{0, "Test Tune", "Pop", 120.0, 3.0, 42u, 0, ""};
 
 double rms(const AudioClip& clip) {
-  const float* s = clip.samples();
-  if (!s) return 0.0;
+  if (!clip.samples()) return 0.0;
   double sum = 0;
   const int64_t n = clip.framesReady() * clip.channels();
-  for (int64_t i = 0; i < n; ++i) sum += double(s[i]) * s[i];
+  for (int64_t i = 0; i < n; ++i) sum += double(clip.sampleAt(i)) * clip.sampleAt(i);
   return n ? std::sqrt(sum / n) : 0.0;
 }
 
@@ -64,7 +63,7 @@ class MusicRenderTest : public ::testing::Test {
 };
 
 TEST_F(MusicRenderTest, ASongStreamsIntoItsClipAndComesBackFromTheCache) {
-  std::vector<float> first;
+  std::vector<int16_t> first;
   {
     GameMusic music({kShortSong}, options);
     SongLibrary& library = music.library();
@@ -90,9 +89,9 @@ TEST_F(MusicRenderTest, ASongStreamsIntoItsClipAndComesBackFromTheCache) {
   EXPECT_EQ(next.stats().renders, 0);
   EXPECT_EQ(next.stats().cacheLoads, 1);
   ASSERT_EQ(clip->frameCount() * 2, static_cast<int64_t>(first.size()));
-  float worst = 0;
-  for (size_t i = 0; i < first.size(); ++i) worst = std::max(worst, std::fabs(first[i] - clip->samples()[i]));
-  EXPECT_LE(worst, 1.0f / 32767.0f) << "16-bit cache entries";
+  size_t differ = 0;
+  for (size_t i = 0; i < first.size(); ++i) differ += first[i] != clip->samples()[i];
+  EXPECT_EQ(differ, 0u) << "a cache entry holds the clip's own 16-bit samples";
 
   // The export takes the cached render and writes it out.
   SongExportOptions exportOptions;
@@ -133,7 +132,7 @@ TEST_F(MusicRenderTest, BeatAndClickClipsAreShortDistinctAndAudible) {
     for (size_t j = i + 1; j < clips.size(); ++j) {
       const int64_t n = std::min(clips[i]->frameCount(), clips[j]->frameCount()) * 2;
       double diff = 0;
-      for (int64_t k = 0; k < n; ++k) diff += std::fabs(clips[i]->samples()[k] - clips[j]->samples()[k]);
+      for (int64_t k = 0; k < n; ++k) diff += std::fabs(clips[i]->sampleAt(k) - clips[j]->sampleAt(k));
       EXPECT_GT(diff / n, 0.002) << clips[i]->name() << " vs " << clips[j]->name();
     }
   }

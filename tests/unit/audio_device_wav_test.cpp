@@ -110,7 +110,7 @@ TEST_F(AudioWavWriterTest, WritesA16BitPcmHeaderAndClampedSamples) {
 
 TEST_F(AudioWavWriterTest, WritesOnlyReadyFramesAndReportsBadTargets) {
   AudioClip partial("p", 100, 44100, 1);
-  std::fill_n(partial.writableSamples(), 10, 0.5f);
+  std::fill_n(partial.writableSamples(), 10, AudioClip::toSample(0.5f));
   partial.publish(10);
   std::string error;
   ASSERT_TRUE(writeWav(dir / "p.wav", partial, error));
@@ -118,7 +118,7 @@ TEST_F(AudioWavWriterTest, WritesOnlyReadyFramesAndReportsBadTargets) {
 
   // Finished early, the frames never written are exported as silence, not as the buffer's
   // stale contents.
-  std::fill_n(partial.writableSamples() + 10, 90, 0.9f);
+  std::fill_n(partial.writableSamples() + 10, 90, AudioClip::toSample(0.9f));
   partial.finish();
   ASSERT_TRUE(writeWav(dir / "f.wav", partial, error));
   const auto finished = read(dir / "f.wav");

@@ -15,19 +15,23 @@ namespace kelvora {
 namespace {
 
 constexpr int kRate = 44100;
+constexpr float kStep = 1.0f / AudioClip::kFullScale;  // one step of a clip's 16-bit samples
 
 std::shared_ptr<AudioClip> constantClip(float value, int frames) {
   return AudioClip::fromSamples("constant", std::vector<float>(frames * 2, value), kRate, 2);
 }
 
-// Frame i holds (i + 1) / 100000 on both channels, so a sample tells which frame played.
+// Frame i holds sample value i % 32767 + 1 on both channels, so a mixed sample tells which
+// frame played (frames up to 32766 exactly).
+int16_t rampValue(int64_t frame) { return static_cast<int16_t>(frame % 32767 + 1); }
+
 std::shared_ptr<AudioClip> rampClip(int frames) {
   std::vector<float> samples(frames * 2);
-  for (int i = 0; i < frames; ++i) samples[2 * i] = samples[2 * i + 1] = (i + 1) / 100000.0f;
+  for (int i = 0; i < frames; ++i) samples[2 * i] = samples[2 * i + 1] = rampValue(i) / AudioClip::kFullScale;
   return AudioClip::fromSamples("ramp", samples, kRate, 2);
 }
 
-int frameOf(float sample) { return static_cast<int>(std::lround(sample * 100000.0f)) - 1; }
+int frameOf(float sample) { return static_cast<int>(std::lround(sample * AudioClip::kFullScale)) - 1; }
 
 class AudioMixerTest : public ::testing::Test {
  protected:
@@ -45,8 +49,8 @@ TEST_F(AudioMixerTest, VolumeScalesAndMuteSilencesWithoutLosingVolume) {
   source->setVolume(0.5f);
   source->play();
   auto out = mix(256);
-  EXPECT_FLOAT_EQ(out[0], 0.2f);
-  EXPECT_FLOAT_EQ(out[511], 0.2f);
+  EXPECT_NEAR(out[0], 0.2f, kStep);
+  EXPECT_NEAR(out[511], 0.2f, kStep);
 
   source->setMuted(true);
   out = mix(256);
@@ -57,7 +61,7 @@ TEST_F(AudioMixerTest, VolumeScalesAndMuteSilencesWithoutLosingVolume) {
   EXPECT_NEAR(source->position(), 512.0 / kRate, 1e-9);  // muted sources keep time
 
   source->setMuted(false);
-  EXPECT_FLOAT_EQ(mix(16)[0], 0.2f);
+  EXPECT_NEAR(mix(16)[0], 0.2f, kStep);
 
   source->setVolume(3.0f);
   EXPECT_FLOAT_EQ(source->volume(), 1.0f);
@@ -77,9 +81,9 @@ TEST_F(AudioMixerTest, OneShotsOverlapTheClipAndEachOtherWithoutReplacingIt) {
 
   auto out = mix(200);
   // 0.5 * (0.25 + 0.1 + 0.05) while the shots last, then the music alone.
-  EXPECT_FLOAT_EQ(out[0], 0.2f);
-  EXPECT_FLOAT_EQ(out[2 * 99 + 1], 0.2f);
-  EXPECT_FLOAT_EQ(out[2 * 100], 0.125f);
+  EXPECT_NEAR(out[0], 0.2f, kStep);
+  EXPECT_NEAR(out[2 * 99 + 1], 0.2f, kStep);
+  EXPECT_NEAR(out[2 * 100], 0.125f, kStep);
   EXPECT_EQ(source->activeOneShots(), 0);
   EXPECT_EQ(source->clip(), music);
   EXPECT_TRUE(source->isPlaying());
@@ -92,7 +96,7 @@ TEST_F(AudioMixerTest, OneShotsOverlapTheClipAndEachOtherWithoutReplacingIt) {
   source->stop();
   source->setMuted(false);
   source->playOneShot(blip);
-  EXPECT_FLOAT_EQ(mix(10)[0], 0.05f);
+  EXPECT_NEAR(mix(10)[0], 0.05f, kStep);
   EXPECT_FALSE(source->isPlaying());
 }
 
@@ -101,7 +105,7 @@ TEST_F(AudioMixerTest, OneShotPoolIsBoundedAndStopCutsShots) {
   for (int i = 0; i < AudioSource::kOneShotVoices; ++i) ASSERT_TRUE(source->playOneShot(blip));
   EXPECT_FALSE(source->playOneShot(blip));
   EXPECT_FALSE(source->playOneShot(nullptr));
-  EXPECT_NEAR(mix(1)[0], 0.01f * AudioSource::kOneShotVoices, 1e-6);
+  EXPECT_NEAR(mix(1)[0], 0.01f * AudioSource::kOneShotVoices, kStep * AudioSource::kOneShotVoices);
 
   source->stop();
   EXPECT_EQ(source->activeOneShots(), 0);
@@ -200,8 +204,8 @@ TEST_F(AudioMixerTest, ASourceWaitsSilentlyAtFramesNotYetRendered) {
   EXPECT_TRUE(source->isPlaying());
   EXPECT_EQ(source->position(), 0.0);
 
-  float* samples = clip->writableSamples();
-  for (int i = 0; i < 1000; ++i) samples[2 * i] = samples[2 * i + 1] = (i + 1) / 100000.0f;
+  int16_t* samples = clip->writableSamples();
+  for (int i = 0; i < 1000; ++i) samples[2 * i] = samples[2 * i + 1] = rampValue(i);
   clip->publish(300);
   out = mix(400);
   EXPECT_EQ(frameOf(out[2 * 299]), 299);
@@ -216,10 +220,10 @@ TEST_F(AudioMixerTest, MonoClipsPlayOnBothChannels) {
   source->setClip(AudioClip::fromSamples("mono", {0.3f, 0.6f}, kRate, 1));
   source->play();
   auto out = mix(2);
-  EXPECT_FLOAT_EQ(out[0], 0.3f);
-  EXPECT_FLOAT_EQ(out[1], 0.3f);
-  EXPECT_FLOAT_EQ(out[2], 0.6f);
-  EXPECT_FLOAT_EQ(out[3], 0.6f);
+  EXPECT_NEAR(out[0], 0.3f, kStep);
+  EXPECT_NEAR(out[1], 0.3f, kStep);
+  EXPECT_NEAR(out[2], 0.6f, kStep);
+  EXPECT_NEAR(out[3], 0.6f, kStep);
 }
 
 TEST_F(AudioMixerTest, SourcesSumClampAndLeaveWhenDetached) {
@@ -229,14 +233,14 @@ TEST_F(AudioMixerTest, SourcesSumClampAndLeaveWhenDetached) {
   source->play();
   second->play();
   EXPECT_EQ(mixer.sourceCount(), 2);
-  EXPECT_FLOAT_EQ(mix(1)[0], 1.0f);
+  EXPECT_NEAR(mix(1)[0], 1.0f, kStep);
 
   second->setVolume(0.1f);
-  EXPECT_FLOAT_EQ(mix(1)[0], 0.8f);
+  EXPECT_NEAR(mix(1)[0], 0.8f, kStep);
 
   mixer.detach(second);
   EXPECT_EQ(mixer.sourceCount(), 1);
-  EXPECT_FLOAT_EQ(mix(1)[0], 0.75f);
+  EXPECT_NEAR(mix(1)[0], 0.75f, kStep);
   EXPECT_TRUE(mixer.attach(second));
   EXPECT_TRUE(mixer.attach(second));  // twice is harmless
   EXPECT_EQ(mixer.sourceCount(), 2);
@@ -269,16 +273,16 @@ TEST_F(AudioMixerTest, AClipFinishedEarlyKnowsItsLengthAndPlaysSilenceWhereNothi
   EXPECT_EQ(clip->framesReady(), 0);
   EXPECT_EQ(clip->samples(), nullptr) << "no memory until something renders it";
 
-  float* samples = clip->writableSamples();
+  int16_t* samples = clip->writableSamples();
   const int64_t total = clip->frameCount();
-  for (int64_t i = 0; i < total; ++i) samples[2 * i] = samples[2 * i + 1] = (i + 1) / 100000.0f;  // stale left-overs
+  for (int64_t i = 0; i < total; ++i) samples[2 * i] = samples[2 * i + 1] = rampValue(i);  // stale left-overs
   clip->publish(100);
   clip->publish(50);  // never moves back
   EXPECT_EQ(clip->framesReady(), 100);
   clip->finish();
   EXPECT_TRUE(clip->complete());
   EXPECT_EQ(clip->framesWritten(), 100);
-  EXPECT_EQ(samples[2 * total - 1], total / 100000.0f) << "the unwritten part is not cleared";
+  EXPECT_EQ(samples[2 * total - 1], rampValue(total - 1)) << "the unwritten part is not cleared";
 
   source->setClip(clip);
   source->play();

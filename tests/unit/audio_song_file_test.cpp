@@ -22,7 +22,7 @@ std::unique_ptr<SongFile> openComplete(const std::filesystem::path& file, SongFi
   return song;
 }
 
-float at(const AudioClip& clip, int64_t frame, int channel) { return clip.samples()[frame * clip.channels() + channel]; }
+float at(const AudioClip& clip, int64_t frame, int channel) { return clip.sampleAt(frame * clip.channels() + channel); }
 
 double rms(const AudioClip& clip, int channel, double from, double to) {
   const auto a = static_cast<int64_t>(from * clip.sampleRate()), b = static_cast<int64_t>(to * clip.sampleRate());
