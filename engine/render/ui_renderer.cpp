@@ -92,16 +92,7 @@ int UiRenderer::draw(const Engine& engine, const ReferenceViewport& viewport) {
     glUniform2f(p.windowSize, viewport.windowSize.x, viewport.windowSize.y);
     glUniform1i(p.font, 0);
   }
-  batchFamily_ = -1;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, font_ ? font_->texture() : 0);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glBindVertexArray(vao_);
-  hasClip_ = false;
-  glDisable(GL_SCISSOR_TEST);
+  useUiState();
 
   for (Canvas* canvas : canvases_) {
     elements_.clear();
@@ -136,10 +127,14 @@ void UiRenderer::drawView(const Camera& camera, const Rect& area, const Rect& cl
   flush();
   viewDrawer_(camera, viewport_.toWindow(area), viewport_.toWindow(clip));
   // Back to the UI's state: the next quad binds its program again, the next element its clip.
+  glViewport(0, 0, static_cast<GLsizei>(viewport_.windowSize.x), static_cast<GLsizei>(viewport_.windowSize.y));
+  useUiState();
+}
+
+void UiRenderer::useUiState() {
   batchFamily_ = -1;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, font_ ? font_->texture() : 0);
-  glViewport(0, 0, static_cast<GLsizei>(viewport_.windowSize.x), static_cast<GLsizei>(viewport_.windowSize.y));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

@@ -89,6 +89,9 @@ class UiRenderer {
                   const Color& color, const Color& outlineColor);
   // `window` corners in window pixels; `size` the shape's size (w, h) for the shader.
   void pushQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec2 size, const QuadLook& look);
+  // The GL state the UI draws with: blending on, depth and culling off, the font bound, no clip;
+  // the next quad binds its program again.
+  void useUiState();
   void setClip(const Rect& reference);
   void flush();
   // Draws a CameraView's camera and puts the UI's drawing state back.

@@ -5,22 +5,11 @@
 
 namespace kelvora {
 
-void StackLayout::layout() const {
-  float y = paddingTop;
-  bool first = true;
-  for (Object* child : object().children()) {
-    UiRect* r = child->get<UiRect>();
-    if (!r || !child->activeSelf()) continue;
-    if (!first && r->size.y > 0) y += spacing;
-    if (r->size.y > 0) first = false;
-    r->anchorMin.y = r->anchorMax.y = 1.0f;
-    r->pivot.y = 1.0f;
-    r->offset.y = -y;
-    y += r->size.y;
-  }
-}
+void StackLayout::layout() const { walk(true); }
 
-float StackLayout::contentHeight() const {
+float StackLayout::contentHeight() const { return walk(false); }
+
+float StackLayout::walk(bool place) const {
   float y = paddingTop;
   bool first = true;
   for (Object* child : object().children()) {
@@ -28,6 +17,11 @@ float StackLayout::contentHeight() const {
     if (!r || !child->activeSelf()) continue;
     if (!first && r->size.y > 0) y += spacing;
     if (r->size.y > 0) first = false;
+    if (place) {
+      r->anchorMin.y = r->anchorMax.y = 1.0f;
+      r->pivot.y = 1.0f;
+      r->offset.y = -y;
+    }
     y += r->size.y;
   }
   return y;

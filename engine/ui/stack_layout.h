@@ -21,6 +21,10 @@ class StackLayout : public Component {
   void layout() const;
   // The height the shown children take, padding included.
   float contentHeight() const;
+
+ private:
+  // Walks the shown children top-down, placing them when `place`; returns the height taken.
+  float walk(bool place) const;
 };
 
 }  // namespace kelvora

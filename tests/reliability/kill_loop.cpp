@@ -417,6 +417,8 @@ class KillLoop {
       a.push_back(nullptr);
       e.push_back(nullptr);
       execve(a[0], a.data(), e.data());
+      std::fprintf(stderr, "kelvora_kill_loop: cannot start %s: %s\n", a[0], std::strerror(errno));
+      std::fflush(stderr);
       _exit(127);
     }
     return pid;

@@ -345,8 +345,9 @@ int run(int argc, char** argv) {
         songsPeak = std::max(songsPeak, songs);
         char line[220];
         std::snprintf(line, sizeof line,
-                      "level %3d  scene %2d  heap %7.1f MB = songs %6.1f + rest %6.1f  resident %7.1f MB  (%s)", n + 1,
+                      "level %3d  scene %2d  heap %7.1f MB = songs %6.1f + rest %6.1f  resident %7.1f MB  objects %5zu  (%s)", n + 1,
                       session.engine().scenes().activeIndex(), heap, songs, rest.back(), residentMb(),
+                      session.engine().objectCount(),
                       planName(plans[n % 5]));
         std::cout << line << std::endl;
         if (memoryLog) memoryLog << line << std::endl;
