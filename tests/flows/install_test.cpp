@@ -21,13 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Runs a shell command quietly; its exit status.
 int shell(const std::string& command) {
   const int status = std::system((command + " >/dev/null 2>&1").c_str());
@@ -63,8 +56,8 @@ TEST_F(Installed, EveryFileIsInItsStandardPlace) {
                            "kelvora/tiles/tile_10.json", "applications/com.kelvora.game.desktop",
                            "metainfo/com.kelvora.game.metainfo.xml", "man/man6/kelvora.6.gz"})
     EXPECT_TRUE(fs::is_regular_file(share() / file)) << file;
-  EXPECT_EQ(slurp(share() / "man/man6/kelvora.6.gz").substr(0, 2), "\x1f\x8b") << "the manual page is gzipped";
-  const std::string desktop = slurp(share() / "applications/com.kelvora.game.desktop");
+  EXPECT_EQ(readFile(share() / "man/man6/kelvora.6.gz").substr(0, 2), "\x1f\x8b") << "the manual page is gzipped";
+  const std::string desktop = readFile(share() / "applications/com.kelvora.game.desktop");
   EXPECT_NE(desktop.find("\nCategories=Game;"), std::string::npos);
   EXPECT_NE(desktop.find("\nExec=kelvora\n"), std::string::npos);
   EXPECT_NE(desktop.find("\nIcon=kelvora\n"), std::string::npos);
@@ -129,7 +122,7 @@ TEST_F(Installed, BinaryRunsHeadlessOnTheInstalledData) {
 TEST_F(Installed, ManualPageNamesEveryFlag) {
   auto help = runKelvoraAt(binary(), {"--help"}, *dir_);
   ASSERT_EQ(help.exitCode, 0);
-  const std::string page = slurp(fs::path(KELVORA_SOURCE_DIR) / "packaging/kelvora.6");
+  const std::string page = readFile(fs::path(KELVORA_SOURCE_DIR) / "packaging/kelvora.6");
   const size_t from = page.find(".SH OPTIONS");
   ASSERT_NE(from, std::string::npos);
   const std::string options = page.substr(from, page.find(".SH", from + 1) - from);

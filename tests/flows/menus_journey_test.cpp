@@ -11,16 +11,6 @@
 namespace kelvora::testing {
 namespace {
 
-const nlohmann::json* objectAt(const nlohmann::json& dump, const std::string& path) {
-  for (const auto& o : dump["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
-}
-bool has(const nlohmann::json& dump, const std::string& path) { return objectAt(dump, path) != nullptr; }
-std::string textAt(const nlohmann::json& dump, const std::string& path) {
-  const auto* o = objectAt(dump, path);
-  return o && o->contains("text") ? (*o)["text"].get<std::string>() : "<none>";
-}
 std::string card(int song, const std::string& child) {
   return "Canvas/Main/SongList/Content/Song" + std::to_string(song) + "/" + child;
 }

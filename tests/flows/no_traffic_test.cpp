@@ -14,13 +14,6 @@
 namespace kelvora::testing {
 namespace {
 
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Attempts recorded by the guard: every line but its own "loaded" lines.
 std::string attempts(const std::string& log) {
   std::istringstream in(log);
@@ -49,7 +42,7 @@ TEST(NoTraffic, TheGuardSeesAConnectionAttempt) {
   const std::string cmd = "LD_PRELOAD=" + std::string(KELVORA_NET_GUARD_SHIM) + " KELVORA_NET_LOG=" +
                           dir.file("net.log").string() + " bash -c 'exec 3<>/dev/tcp/192.0.2.1/9' 2>/dev/null";
   EXPECT_NE(std::system(cmd.c_str()), 0) << "the attempt is refused";
-  EXPECT_NE(slurp(dir.file("net.log")).find("connect 192.0.2.1:9"), std::string::npos) << slurp(dir.file("net.log"));
+  EXPECT_NE(readFile(dir.file("net.log")).find("connect 192.0.2.1:9"), std::string::npos) << readFile(dir.file("net.log"));
 }
 
 TEST(NoTraffic, EveryAdPathRunsWithoutAConnectionAttempt) {
@@ -102,7 +95,7 @@ TEST(NoTraffic, EveryAdPathRunsWithoutAConnectionAttempt) {
       EXPECT_EQ(lines["Rewarded ad full screen content closed."], 1);
       EXPECT_EQ(lines["Interstitial ad full screen content closed."], 1);
     }
-    const std::string log = slurp(dir.file("net.log"));
+    const std::string log = readFile(dir.file("net.log"));
     EXPECT_NE(log.find("kelvora"), std::string::npos) << "the guard was loaded into the game: " << log;
     EXPECT_EQ(attempts(log), "") << "connection attempts";
   }

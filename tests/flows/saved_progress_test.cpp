@@ -37,12 +37,6 @@ class RawStore {
   sqlite3* db_ = nullptr;
 };
 
-const nlohmann::json* objectAt(const nlohmann::json& dump, const std::string& path) {
-  for (const auto& o : dump["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
-}
-
 std::map<std::string, nlohmann::json> byLabel(const RunResult& r) {
   std::map<std::string, nlohmann::json> out;
   for (auto& d : r.dumps()) out[d["label"]] = d;

@@ -77,16 +77,8 @@ struct Journey {
 
 // --- reading a dump ---
 
-const Dump* objectAt(const Dump& d, const std::string& path) {
-  for (const auto& o : d["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
-}
-bool shows(const Dump& d, const std::string& path) { return objectAt(d, path) != nullptr; }
-std::string text(const Dump& d, const std::string& path) {
-  const Dump* o = objectAt(d, path);
-  return o && o->contains("text") ? (*o)["text"].get<std::string>() : "<none>";
-}
+bool shows(const Dump& d, const std::string& path) { return has(d, path); }
+std::string text(const Dump& d, const std::string& path) { return textAt(d, path); }
 // A stored integer; -1 when the key is not in the store.
 int pref(const Dump& d, const std::string& key) { return d["prefs"].contains(key) ? d["prefs"][key].get<int>() : -1; }
 bool flag(const Dump& d, const std::string& name) { return d["statics"][name].get<bool>(); }

@@ -9,13 +9,25 @@
 
 namespace kelvora::testing {
 
-namespace {
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p);
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
+
+const nlohmann::json* objectAt(const nlohmann::json& dump, const std::string& path) {
+  for (const auto& o : dump["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+
+std::string textAt(const nlohmann::json& dump, const std::string& path) {
+  const auto* o = objectAt(dump, path);
+  return o && o->contains("text") ? (*o)["text"].get<std::string>() : "<none>";
+}
+
+namespace {
 std::string quote(const std::string& s) {
   std::string out = "'";
   for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -71,8 +83,8 @@ RunResult runKelvoraAt(const std::filesystem::path& binary, const std::vector<st
   RunResult r;
   const int status = std::system(cmd.c_str());
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = slurp(dir.path() / "stdout.txt");
-  r.err = slurp(dir.path() / "stderr.txt");
+  r.out = readFile(dir.path() / "stdout.txt");
+  r.err = readFile(dir.path() / "stderr.txt");
   return r;
 }
 

@@ -9,6 +9,15 @@
 
 namespace kelvora::testing {
 
+// A whole file's bytes; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& p);
+
+// Reading a dump: the object at a scene path (null when the dump does not show it), whether it
+// is there, and its text ("<none>" without one).
+const nlohmann::json* objectAt(const nlohmann::json& dump, const std::string& path);
+inline bool has(const nlohmann::json& dump, const std::string& path) { return objectAt(dump, path) != nullptr; }
+std::string textAt(const nlohmann::json& dump, const std::string& path);
+
 struct RunResult {
   int exitCode = -1;
   std::string out;
