@@ -16,16 +16,7 @@
 namespace kelvora::testing {
 namespace {
 
-class FairPassTest : public LevelFixture {
- protected:
-  void SetUp() override {
-    LevelFixture::SetUp();
-    PhysicsWorld::install(engine);
-    engine.provide<DeviceServices>(&device);
-  }
-
-  DeviceServices device{&engine};
-};
+class FairPassTest : public PhysicalLevelFixture {};
 
 TEST_F(FairPassTest, EverySidewaysOffsetGivesExactlyOneOutcome) {
   const auto file = dir / "tile_99.json";

@@ -13,6 +13,8 @@
 #include "content/scenes/scenes.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/engine.h"
+#include "engine/device/device_services.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/render_services.h"
 #include "game/state/balance_keys.h"
@@ -128,6 +130,24 @@ class LevelFixture : public ::testing::Test {
 
  private:
   std::vector<double> lengths_;
+};
+
+// The level with physics and a device, for runs that move the runner: `touch` feeds one frame of
+// a finger at the screen's upper middle in the given phase.
+class PhysicalLevelFixture : public LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    PhysicsWorld::install(engine);
+    engine.provide<DeviceServices>(&device);
+  }
+  void touch(TouchPhase phase) {
+    engine.input().beginFrame();
+    engine.input().addTouch({0, {360, 300}, {}, phase});
+    frames(1);
+    engine.input().beginFrame();
+  }
+  DeviceServices device{&engine};
 };
 
 }  // namespace kelvora::testing

@@ -9,26 +9,14 @@
 namespace kelvora::testing {
 namespace {
 
-class RunnerJourneyTest : public LevelFixture {
+class RunnerJourneyTest : public PhysicalLevelFixture {
  protected:
-  void SetUp() override {
-    LevelFixture::SetUp();
-    PhysicsWorld::install(engine);
-    engine.provide<DeviceServices>(&device);
-  }
-  void touch(TouchPhase phase) {
-    engine.input().beginFrame();
-    engine.input().addTouch({0, {360, 300}, {}, phase});
-    frames(1);
-    engine.input().beginFrame();
-  }
   int pieces() const {
     int n = 0;
     engine.forEachObject([&n](const Object& o) { n += o.name() == "Piece" && !o.isDestroyed(); });
     return n;
   }
 
-  DeviceServices device{&engine};
 };
 
 TEST_F(RunnerJourneyTest, ATapStartsTheRunAndTheFirstCubeBreaks) {

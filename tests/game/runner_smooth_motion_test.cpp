@@ -25,21 +25,7 @@ class StepCounter : public Component {
 };
 
 // Parameter: the display's refresh rate, in Hz (one frame of real time each).
-class SmoothMotionTest : public LevelFixture, public ::testing::WithParamInterface<int> {
- protected:
-  void SetUp() override {
-    LevelFixture::SetUp();
-    PhysicsWorld::install(engine);
-    engine.provide<DeviceServices>(&device);
-  }
-  void touch(TouchPhase phase) {
-    engine.input().beginFrame();
-    engine.input().addTouch({0, {360, 300}, {}, phase});
-    frames(1);
-    engine.input().beginFrame();
-  }
-  DeviceServices device{&engine};
-};
+class SmoothMotionTest : public PhysicalLevelFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SmoothMotionTest, TheDrawnRunnerAndCameraMoveEveryFrameWhileTheGamePositionKeepsToTheStep) {
   const int hz = GetParam();
