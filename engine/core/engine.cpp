@@ -237,6 +237,7 @@ Object& Engine::createObject(std::string name, Object* parent) {
   o.engine_ = this;
   o.id_ = nextId_++;
   o.seq_ = nextSeq_++;
+  ++objectsCreated_;
   o.name_ = std::move(name);
   o.staged_ = buildingStaged_;
   objects_.push_back(std::move(owned));

@@ -106,6 +106,8 @@ class Engine {
     return out;
   }
   size_t objectCount() const { return objects_.size(); }
+  // Objects created so far, destroyed ones included (for harnesses that watch what frames create).
+  uint64_t objectsCreated() const { return objectsCreated_; }
 
   // Objects that report their moves (Object::setReportsMoves) whose world transform changed
   // since the last call, each once, in the order they first moved; swapped into `out` (its
@@ -169,6 +171,7 @@ class Engine {
   std::unordered_map<uint64_t, Object*> byId_;
   uint64_t nextId_ = 1;
   uint64_t nextSeq_ = 1;
+  uint64_t objectsCreated_ = 0;
   int batchDepth_ = 0;
   bool buildingStaged_ = false;
   std::vector<Object*> batch_;
