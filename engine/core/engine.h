@@ -155,6 +155,8 @@ class Engine {
   template <class Hook>
   void runPass(const std::vector<Component*>& list, Hook hook);
   void destroyPending();
+  // Frees this round's leaving objects (in creation order) from objects_.
+  void eraseLeavingObjects(const std::vector<Object*>& leaving);
   void finalDestroy(Object& object);
   void applySceneSwitch();
   void buildScene(int index, bool staged);
@@ -189,6 +191,7 @@ class Engine {
   std::vector<Component*> dyingComponents_;  // destroyed one by one, not yet gone
   std::vector<Object*> roundObjects_;        // scratch of destroyPending
   std::vector<std::pair<Object*, Component*>> roundComponents_;
+  std::vector<Component*> roundGone_;
   bool quitRequested_ = false;
 
   std::unordered_map<std::type_index, void*> services_;
