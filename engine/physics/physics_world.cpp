@@ -10,7 +10,6 @@
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/bullet_memory.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/lean_broadphase.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shape_overlap.h"
 
@@ -137,7 +136,7 @@ class TrimmedWorld : public btDiscreteDynamicsWorld {
 struct PhysicsWorld::Bullet {
   std::unique_ptr<btDefaultCollisionConfiguration> config = std::make_unique<btDefaultCollisionConfiguration>();
   std::unique_ptr<btCollisionDispatcher> dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-  std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<LeanBroadphase>();
+  std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<btDbvtBroadphase>();
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver = std::make_unique<PresizedSolver>();
   std::unique_ptr<btDiscreteDynamicsWorld> world =
       std::make_unique<TrimmedWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
