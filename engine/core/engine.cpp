@@ -241,7 +241,7 @@ Object& Engine::createObject(std::string name, Object* parent) {
   o.name_ = std::move(name);
   o.staged_ = buildingStaged_;
   objects_.push_back(std::move(owned));
-  byId_[o.id_] = &o;
+  byId_.insert(o.id_, &o);
   if (parent) {
     o.parent_ = parent;
     o.activeInHierarchy_ = parent->activeInHierarchy_;
@@ -414,8 +414,7 @@ void Engine::takeMovedObjects(std::vector<Object*>& out) {
 }
 
 Object* Engine::findObjectById(uint64_t id) const {
-  auto it = byId_.find(id);
-  return it == byId_.end() ? nullptr : it->second;
+  return byId_.find(id);
 }
 
 Object* Engine::find(std::string_view path) const {

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine_system.h"
+#include "engine/core/id_table.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
@@ -170,7 +171,7 @@ class Engine {
   Random random_;
 
   std::vector<std::unique_ptr<Object>> objects_;  // creation order
-  std::unordered_map<uint64_t, Object*> byId_;
+  IdTable byId_;
   uint64_t nextId_ = 1;
   uint64_t nextSeq_ = 1;
   uint64_t objectsCreated_ = 0;
