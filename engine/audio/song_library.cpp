@@ -1,5 +1,7 @@
 #include "engine/audio/song_library.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -153,32 +155,76 @@ bool SongLibrary::waitUntilComplete(const std::shared_ptr<AudioClip>& clip,
   return progress_.wait_for(lock, timeout, [&] { return clip->complete(); });
 }
 
-bool SongLibrary::waitUntilWarm(std::chrono::milliseconds timeout) const {
+bool SongLibrary::waitUntilWarm(std::chrono::milliseconds timeout) {
   if (!soundFontFound_) return false;
   std::unique_lock lock(mutex_);
+  warmWanted_ = true;
+  wake_.notify_all();
   progress_.wait_for(lock, timeout, [&] {
-    return warmThreads_ + coldFailures_ == static_cast<int>(threads_.size());
+    return warmThreads_ == static_cast<int>(threads_.size()) || synthBroken_.load();
   });
+  warmWanted_ = false;
   return warmThreads_ == static_cast<int>(threads_.size());
 }
 
 SongLibrary::Stats SongLibrary::stats() const {
-  return {renders_.load(), cacheLoads_.load(), failures_.load(), cancelled_.load()};
+  std::lock_guard lock(mutex_);
+  return {renders_.load(), cacheLoads_.load(), failures_.load(), cancelled_.load(), soundFontLoads_.load(), warmThreads_};
+}
+
+namespace {
+// Gives the heap's free pages back to the system (a synthesizer let go leaves megabytes of
+// them in its thread's arena).
+void giveBackFreeHeap() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+}  // namespace
+
+bool SongLibrary::ensureSynth(std::unique_ptr<SynthRenderer>& renderer) {
+  if (renderer) return renderer->ok();
+  if (synthBroken_.load()) return false;
+  renderer = std::make_unique<SynthRenderer>(soundFont_);
+  ++soundFontLoads_;
+  const bool ok = renderer->ok();
+  {
+    std::lock_guard lock(mutex_);
+    if (ok) ++warmThreads_;
+    else synthBroken_ = true;  // logged by the renderer; the failed one stays, its error names the fault
+  }
+  progress_.notify_all();
+  return ok;
 }
 
 void SongLibrary::work() {
-  SynthRenderer renderer(soundFont_);
-  {
+  std::unique_ptr<SynthRenderer> renderer;  // loaded for the first render, let go when idle
+  const auto letGo = [&] {
+    const bool loaded = renderer && renderer->ok();
+    renderer.reset();
+    giveBackFreeHeap();
+    if (!loaded) return;
     std::lock_guard lock(mutex_);
-    (renderer.ok() ? warmThreads_ : coldFailures_) += 1;
-  }
-  progress_.notify_all();
+    --warmThreads_;
+  };
   for (;;) {
     Job job;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
+      const auto due = [&] { return stopping_ || !queue_.empty() || (warmWanted_ && !renderer); };
+      if (renderer && renderer->ok() && !wake_.wait_for(lock, options_.releaseSynthAfter, due)) {
+        lock.unlock();
+        letGo();
+        progress_.notify_all();
+        continue;
+      }
+      wake_.wait(lock, due);
+      if (stopping_) break;
+      if (queue_.empty()) {
+        lock.unlock();
+        ensureSynth(renderer);  // warming up
+        continue;
+      }
       job = std::move(queue_.front());
       queue_.pop_front();
       if (slots_[job.slot].clip == job.clip) slots_[job.slot].state = SlotState::Working;
@@ -191,9 +237,10 @@ void SongLibrary::work() {
     }
     progress_.notify_all();
   }
+  letGo();
 }
 
-void SongLibrary::runJob(SynthRenderer& renderer, const Job& job) {
+void SongLibrary::runJob(std::unique_ptr<SynthRenderer>& renderer, const Job& job) {
   AudioClip& clip = *job.clip;
   if (job.cancel->load()) {
     ++cancelled_;
@@ -216,13 +263,29 @@ void SongLibrary::runJob(SynthRenderer& renderer, const Job& job) {
     ++failures_;
     return;
   }
+  if (!ensureSynth(renderer)) {
+    ++failures_;
+    Log::error("audio: rendering '" + clip.name() + "' failed: " +
+               (renderer ? renderer->error() : std::string("the SoundFont did not load")));
+    clip.finish();
+    return;
+  }
+  render(*renderer, arrangement, key, job);
+}
+
+void SongLibrary::render(SynthRenderer& renderer, const Arrangement& arrangement, uint64_t key, const Job& job) {
+  AudioClip& clip = *job.clip;
+  // Straight into a new cache entry when there is a cache (the clip then plays from the file);
+  // else into the heap, and a cache that could not take the entry says so on the store.
+  RenderCache::NewEntry entry;
+  std::string error;
+  const bool intoCache = cached() && !clip.samples() && cache_.begin(key, clip, entry, error);
   switch (renderer.render(arrangement, clip, job.cancel.get())) {
-    case SynthRenderer::Result::Done: {
+    case SynthRenderer::Result::Done:
       ++renders_;
-      std::string error;
-      if (cached() && !cache_.store(key, clip, error)) Log::error("audio: " + error);
+      if (intoCache ? !cache_.commit(entry, clip, error) : cached() && !cache_.store(key, clip, error))
+        Log::error("audio: " + error);
       return;
-    }
     case SynthRenderer::Result::Cancelled:
       ++cancelled_;
       break;
@@ -231,6 +294,7 @@ void SongLibrary::runJob(SynthRenderer& renderer, const Job& job) {
       Log::error("audio: rendering '" + clip.name() + "' failed: " + renderer.error());
       break;
   }
+  if (intoCache) cache_.abandon(entry);
   clip.finish();
 }
 

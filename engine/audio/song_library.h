@@ -2,11 +2,13 @@
 // SongLibrary: rendered music and sound clips. It is given pieces — a name, a length and a
 // function that writes the arrangement — as songs (rendered only when first asked for) and
 // effects (short sounds, started ahead of the songs), and owns one clip per piece, made at
-// once with the piece's length. Renders run on at most two background threads
-// (each with its own synthesizer and loaded SoundFont) and stream into their clips, so
-// playback can start as soon as a clip is handed out. Finished renders go to the
-// RenderCache; a cached song loads from disk instead of rendering. The library cancels
-// what is still rendering and joins its threads when it goes.
+// once with the piece's length. Renders run on at most two background threads and stream
+// into their clips, so playback can start as soon as a clip is handed out. A thread loads its
+// synthesizer and SoundFont (about 9 MB) for the first piece it must render and lets them go
+// once it has had no work for a while. With a RenderCache folder, renders are written straight
+// into cache entries and a cached piece plays from its entry, so a song costs memory only for
+// the pages around what is being played; without one, clips hold their samples in the heap.
+// The library cancels what is still rendering and joins its threads when it goes.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -40,7 +42,9 @@ struct SongLibraryOptions {
   std::filesystem::path cacheFolder;  // where renders are kept; empty: no render cache
   bool useCache = true;              // off, or no folder: every piece renders
   int renderThreads = 2;              // 1 or 2
-  int residentSongs = 4;              // rendered songs (up to 32 MB each) kept while nothing plays them
+  int residentSongs = 4;              // rendered songs kept while nothing plays them (heap clips: up to 32 MB each)
+  // How long a render thread keeps its synthesizer and SoundFont after its last render.
+  std::chrono::milliseconds releaseSynthAfter{2000};
 };
 
 class SongLibrary {
@@ -50,6 +54,8 @@ class SongLibrary {
     int cacheLoads = 0;  // clips filled from the cache
     int failures = 0;
     int cancelled = 0;
+    int soundFontLoads = 0;  // synthesizers made (each loads the SoundFont)
+    int synthsLoaded = 0;    // synthesizers alive now
   };
 
   SongLibrary(std::vector<LibraryPiece> songs, std::vector<LibraryPiece> effects, SongLibraryOptions options = {});
@@ -80,9 +86,10 @@ class SongLibrary {
 
   // Waits until `clip` is complete; false on time-out.
   bool waitUntilComplete(const std::shared_ptr<AudioClip>& clip, std::chrono::milliseconds timeout) const;
-  // Waits until every render thread has its SoundFont loaded; false on time-out or when
-  // the SoundFont is missing.
-  bool waitUntilWarm(std::chrono::milliseconds timeout) const;
+  // Has every render thread load its SoundFont (so a render timed next leaves the load out)
+  // and waits until they have; false on time-out or when the SoundFont is missing or broken.
+  // Threads still let it go after releaseSynthAfter without work.
+  bool waitUntilWarm(std::chrono::milliseconds timeout);
 
   Stats stats() const;
   const std::filesystem::path& soundFont() const { return soundFont_; }
@@ -111,7 +118,10 @@ class SongLibrary {
   void request(int slot, bool urgent);
   void trimResident();  // locked
   void work();
-  void runJob(class SynthRenderer& renderer, const Job& job);
+  // Loads `renderer` unless it is there; false when the SoundFont does not load.
+  bool ensureSynth(std::unique_ptr<class SynthRenderer>& renderer);
+  void runJob(std::unique_ptr<class SynthRenderer>& renderer, const Job& job);
+  void render(class SynthRenderer& renderer, const Arrangement& arrangement, uint64_t key, const Job& job);
 
   std::vector<LibraryPiece> songs_;
   std::vector<LibraryPiece> effects_;
@@ -127,11 +137,12 @@ class SongLibrary {
   std::deque<Job> queue_;
   uint64_t useCounter_ = 0;
   bool stopping_ = false;
-  int warmThreads_ = 0;
-  int coldFailures_ = 0;
+  bool warmWanted_ = false;  // waitUntilWarm asks every thread to load its synthesizer
+  int warmThreads_ = 0;      // threads with a synthesizer loaded
+  std::atomic<bool> synthBroken_{false};  // the SoundFont failed to load once: not retried
   std::vector<std::thread> threads_;
 
-  std::atomic<int> renders_{0}, cacheLoads_{0}, failures_{0}, cancelled_{0};
+  std::atomic<int> renders_{0}, cacheLoads_{0}, failures_{0}, cancelled_{0}, soundFontLoads_{0};
 };
 
 }  // namespace kelvora
