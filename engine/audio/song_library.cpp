@@ -23,8 +23,8 @@ SongLibrary::SongLibrary(std::vector<LibraryPiece> songs, std::vector<LibraryPie
     Log::error("audio: no SoundFont at '" + soundFont_.string() + "': music and sounds stay silent");
     return;
   }
-  const int threads = std::clamp(options_.renderThreads, 1, 2);
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+  threadCount_ = std::clamp(options_.renderThreads, 1, 2);
+  for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { work(); });
 }
 
 SongLibrary::~SongLibrary() {
@@ -37,6 +37,7 @@ SongLibrary::~SongLibrary() {
     left.swap(queue_);
   }
   wake_.notify_all();
+  progress_.notify_all();  // a thread waiting for a synthesizer
   for (std::thread& t : threads_) t.join();
   // Nobody will render what was still queued: let its holders run to the end in silence.
   for (Job& job : left) job.clip->finish();
@@ -62,10 +63,10 @@ void SongLibrary::request(int slotIndex, bool urgent) {
   slot.lastUse = ++useCounter_;
   if (slot.state == SlotState::Queued && urgent) {
     auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.slot == slotIndex; });
-    if (it != queue_.end() && it != queue_.begin()) {
+    if (it != queue_.end()) {
       Job job = std::move(*it);
       queue_.erase(it);
-      queue_.push_front(std::move(job));
+      enqueue(std::move(job), true);
     }
     return;
   }
@@ -77,14 +78,20 @@ void SongLibrary::request(int slotIndex, bool urgent) {
   }
   slot.cancel = std::make_shared<std::atomic<bool>>(false);
   slot.state = SlotState::Queued;
-  Job job{slotIndex, slot.clip, slot.cancel};
-  if (urgent) {
-    // The latest playback request goes first: it is what the player waits for.
-    queue_.push_front(std::move(job));
+  enqueue({slotIndex, slot.clip, slot.cancel}, urgent);
+  wake_.notify_one();
+}
+
+void SongLibrary::enqueue(Job job, bool urgent) {
+  // Effects first (a few short sounds, done in moments, so one synthesizer can take them and
+  // then the song); among songs, the latest playback request first: it is what the player
+  // waits for.
+  const auto firstSong = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.slot < songCount(); });
+  if (job.slot >= songCount() || urgent) {
+    queue_.insert(firstSong, std::move(job));
   } else {
     queue_.push_back(std::move(job));
   }
-  wake_.notify_one();
 }
 
 void SongLibrary::trimResident() {
@@ -145,7 +152,7 @@ std::shared_ptr<AudioClip> SongLibrary::effectClip(int index) {
 
 void SongLibrary::prepareEffects() {
   std::lock_guard lock(mutex_);
-  for (int effect = effectCount() - 1; effect >= 0; --effect) request(effectSlot(effect), true);
+  for (int effect = 0; effect < effectCount(); ++effect) request(effectSlot(effect), true);
 }
 
 bool SongLibrary::waitUntilComplete(const std::shared_ptr<AudioClip>& clip,
@@ -160,76 +167,138 @@ bool SongLibrary::waitUntilWarm(std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   warmWanted_ = true;
   wake_.notify_all();
-  progress_.wait_for(lock, timeout, [&] {
-    return warmThreads_ == static_cast<int>(threads_.size()) || synthBroken_.load();
-  });
+  const auto warm = [&] { return static_cast<int>(idleSynths_.size()) == threadCount_; };
+  progress_.wait_for(lock, timeout, [&] { return warm() || synthBroken_; });
   warmWanted_ = false;
-  return warmThreads_ == static_cast<int>(threads_.size());
+  return warm();
 }
 
 SongLibrary::Stats SongLibrary::stats() const {
   std::lock_guard lock(mutex_);
-  return {renders_.load(), cacheLoads_.load(), failures_.load(), cancelled_.load(), soundFontLoads_.load(), warmThreads_};
+  return {renders_.load(), cacheLoads_.load(), failures_.load(), cancelled_.load(), soundFontLoads_.load(),
+          synthsMade_};
 }
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSystemHeap = false;  // the address sanitizer's own heap replaces the C library's
+#elif defined(__has_feature)
+constexpr bool kSystemHeap = !__has_feature(address_sanitizer);
+#else
+constexpr bool kSystemHeap = true;
+#endif
+
 // Gives the heap's free pages back to the system (a synthesizer let go leaves megabytes of
 // them in its thread's arena).
 void giveBackFreeHeap() {
 #ifdef __GLIBC__
-  malloc_trim(0);
+  if constexpr (kSystemHeap) malloc_trim(0);
 #endif
 }
+
 }  // namespace
 
-bool SongLibrary::ensureSynth(std::unique_ptr<SynthRenderer>& renderer) {
-  if (renderer) return renderer->ok();
-  if (synthBroken_.load()) return false;
-  renderer = std::make_unique<SynthRenderer>(soundFont_);
+std::unique_ptr<SynthRenderer> SongLibrary::acquireSynth(bool shortJob, bool fresh) {
+  std::unique_lock lock(mutex_);
+  // Threads are served in turn, so a synthesizer coming back goes to the one that waited first.
+  const uint64_t ticket = fresh ? 0 : nextTicket_++;
+  for (;;) {
+    if (synthBroken_ || stopping_) return nullptr;
+    if (fresh) {
+      if (synthsMade_ >= threadCount_) return nullptr;
+      break;
+    }
+    if (ticket == servedTicket_) {
+      if (!idleSynths_.empty()) {
+        auto synth = std::move(idleSynths_.back().synth);
+        idleSynths_.pop_back();
+        ++(shortJob ? busyShort_ : busyLong_);
+        ++servedTicket_;
+        lock.unlock();
+        progress_.notify_all();
+        return synth;
+      }
+      // None idle, so every synthesizer made is loading or rendering. Another is made only
+      // while each of them is held by a long render: a short one gives its synthesizer back soon.
+      if (synthsMade_ == 0 || (synthsMade_ < threadCount_ && busyShort_ == 0)) {
+        ++servedTicket_;
+        progress_.notify_all();
+        break;
+      }
+    }
+    progress_.wait(lock);
+  }
+  ++synthsMade_;
+  ++(shortJob ? busyShort_ : busyLong_);
+  lock.unlock();
+  auto synth = std::make_unique<SynthRenderer>(soundFont_);
   ++soundFontLoads_;
-  const bool ok = renderer->ok();
+  if (synth->ok()) return synth;
+  lock.lock();
+  synthBroken_ = true;  // logged by the renderer; not tried again
+  --synthsMade_;
+  --(shortJob ? busyShort_ : busyLong_);
+  synthError_ = synth->error();
+  lock.unlock();
+  progress_.notify_all();
+  return nullptr;
+}
+
+void SongLibrary::returnSynth(std::unique_ptr<SynthRenderer> synth, bool shortJob) {
   {
     std::lock_guard lock(mutex_);
-    if (ok) ++warmThreads_;
-    else synthBroken_ = true;  // logged by the renderer; the failed one stays, its error names the fault
+    --(shortJob ? busyShort_ : busyLong_);
+    idleSynths_.push_back({std::move(synth), std::chrono::steady_clock::now()});
   }
   progress_.notify_all();
-  return ok;
+  wake_.notify_all();  // a waiting thread may let it go later
 }
 
 void SongLibrary::work() {
-  std::unique_ptr<SynthRenderer> renderer;  // loaded for the first render, let go when idle
-  const auto letGo = [&] {
-    const bool loaded = renderer && renderer->ok();
-    renderer.reset();
-    giveBackFreeHeap();
-    if (!loaded) return;
-    std::lock_guard lock(mutex_);
-    --warmThreads_;
-  };
   for (;;) {
     Job job;
+    std::vector<IdleSynth> expired;
     {
       std::unique_lock lock(mutex_);
-      const auto due = [&] { return stopping_ || !queue_.empty() || (warmWanted_ && !renderer); };
-      if (renderer && renderer->ok() && !wake_.wait_for(lock, options_.releaseSynthAfter, due)) {
-        lock.unlock();
-        letGo();
-        progress_.notify_all();
-        continue;
+      const auto due = [&] { return stopping_ || !queue_.empty() || (warmWanted_ && synthsMade_ < threadCount_); };
+      if (!idleSynths_.empty()) {
+        wake_.wait_for(lock, options_.releaseSynthAfter, due);
+      } else {
+        wake_.wait(lock, due);
       }
-      wake_.wait(lock, due);
+      // Synthesizers idle for releaseSynthAfter go (with their SoundFont and voices).
+      const auto now = std::chrono::steady_clock::now();
+      for (auto it = idleSynths_.begin(); it != idleSynths_.end();) {
+        if (!warmWanted_ && now - it->since >= options_.releaseSynthAfter) {
+          expired.push_back(std::move(*it));
+          it = idleSynths_.erase(it);
+          --synthsMade_;
+        } else {
+          ++it;
+        }
+      }
       if (stopping_) break;
       if (queue_.empty()) {
-        lock.unlock();
-        ensureSynth(renderer);  // warming up
-        continue;
+        if (warmWanted_ && synthsMade_ < threadCount_) {
+          lock.unlock();
+          expired.clear();
+          if (auto synth = acquireSynth(false, true)) returnSynth(std::move(synth), false);
+          continue;
+        }
+      } else {
+        job = std::move(queue_.front());
+        queue_.pop_front();
+        if (slots_[job.slot].clip == job.clip) slots_[job.slot].state = SlotState::Working;
       }
-      job = std::move(queue_.front());
-      queue_.pop_front();
-      if (slots_[job.slot].clip == job.clip) slots_[job.slot].state = SlotState::Working;
     }
-    runJob(renderer, job);
+    if (!expired.empty()) {
+      expired.clear();
+      giveBackFreeHeap();
+      progress_.notify_all();
+    }
+    if (!job.clip) continue;
+    runJob(job);
     {
       std::lock_guard lock(mutex_);
       Slot& slot = slots_[job.slot];
@@ -237,10 +306,9 @@ void SongLibrary::work() {
     }
     progress_.notify_all();
   }
-  letGo();
 }
 
-void SongLibrary::runJob(std::unique_ptr<SynthRenderer>& renderer, const Job& job) {
+void SongLibrary::runJob(const Job& job) {
   AudioClip& clip = *job.clip;
   if (job.cancel->load()) {
     ++cancelled_;
@@ -263,14 +331,21 @@ void SongLibrary::runJob(std::unique_ptr<SynthRenderer>& renderer, const Job& jo
     ++failures_;
     return;
   }
-  if (!ensureSynth(renderer)) {
-    ++failures_;
-    Log::error("audio: rendering '" + clip.name() + "' failed: " +
-               (renderer ? renderer->error() : std::string("the SoundFont did not load")));
+  const bool shortJob = job.slot >= songCount();
+  auto synth = acquireSynth(shortJob);
+  if (!synth) {
+    if (job.cancel->load()) {
+      ++cancelled_;
+    } else {
+      ++failures_;
+      std::lock_guard lock(mutex_);
+      Log::error("audio: rendering '" + clip.name() + "' failed: " + synthError_);
+    }
     clip.finish();
     return;
   }
-  render(*renderer, arrangement, key, job);
+  render(*synth, arrangement, key, job);
+  returnSynth(std::move(synth), shortJob);
 }
 
 void SongLibrary::render(SynthRenderer& renderer, const Arrangement& arrangement, uint64_t key, const Job& job) {

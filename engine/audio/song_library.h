@@ -3,9 +3,10 @@
 // function that writes the arrangement — as songs (rendered only when first asked for) and
 // effects (short sounds, started ahead of the songs), and owns one clip per piece, made at
 // once with the piece's length. Renders run on at most two background threads and stream
-// into their clips, so playback can start as soon as a clip is handed out. A thread loads its
-// synthesizer and SoundFont (about 9 MB) for the first piece it must render and lets them go
-// once it has had no work for a while. With a RenderCache folder, renders are written straight
+// into their clips, so playback can start as soon as a clip is handed out. Synthesizers (each
+// with its loaded SoundFont, about 9 MB) are shared by the threads: one is loaded for the first
+// piece that must be rendered, a second only while the first is held by a long render, and
+// each goes once it has had no work for a while. Effects render ahead of songs. With a RenderCache folder, renders are written straight
 // into cache entries and a cached piece plays from its entry, so a song costs memory only for
 // the pages around what is being played; without one, clips hold their samples in the heap.
 // The library cancels what is still rendering and joins its threads when it goes.
@@ -118,9 +119,13 @@ class SongLibrary {
   void request(int slot, bool urgent);
   void trimResident();  // locked
   void work();
-  // Loads `renderer` unless it is there; false when the SoundFont does not load.
-  bool ensureSynth(std::unique_ptr<class SynthRenderer>& renderer);
-  void runJob(std::unique_ptr<class SynthRenderer>& renderer, const Job& job);
+  void enqueue(Job job, bool urgent);  // locked
+  // An idle synthesizer, or a new one (see the header comment), waiting for one when needed;
+  // `fresh`: always a new one, unless there is one per thread already. Null when the SoundFont
+  // does not load or the library stops.
+  std::unique_ptr<class SynthRenderer> acquireSynth(bool shortJob, bool fresh = false);
+  void returnSynth(std::unique_ptr<class SynthRenderer> synth, bool shortJob);
+  void runJob(const Job& job);
   void render(class SynthRenderer& renderer, const Arrangement& arrangement, uint64_t key, const Job& job);
 
   std::vector<LibraryPiece> songs_;
@@ -137,10 +142,21 @@ class SongLibrary {
   std::deque<Job> queue_;
   uint64_t useCounter_ = 0;
   bool stopping_ = false;
-  bool warmWanted_ = false;  // waitUntilWarm asks every thread to load its synthesizer
-  int warmThreads_ = 0;      // threads with a synthesizer loaded
-  std::atomic<bool> synthBroken_{false};  // the SoundFont failed to load once: not retried
+  struct IdleSynth {
+    std::unique_ptr<class SynthRenderer> synth;
+    std::chrono::steady_clock::time_point since;
+  };
+  std::vector<IdleSynth> idleSynths_;
+  int synthsMade_ = 0;          // loading, rendering or idle
+  int busyShort_ = 0;           // of those, loading or rendering for an effect
+  int busyLong_ = 0;            // loading or rendering for a song
+  uint64_t nextTicket_ = 0;     // threads asking for a synthesizer are served in turn
+  uint64_t servedTicket_ = 0;
+  bool warmWanted_ = false;     // waitUntilWarm asks for one synthesizer per thread
+  bool synthBroken_ = false;    // the SoundFont failed to load once: not tried again
+  std::string synthError_;      // why
   std::vector<std::thread> threads_;
+  int threadCount_ = 0;  // set before the threads start (they read it, not threads_)
 
   std::atomic<int> renders_{0}, cacheLoads_{0}, failures_{0}, cancelled_{0}, soundFontLoads_{0};
 };

@@ -169,6 +169,35 @@ TEST_F(MusicRenderTest, ASynthesizerGoesWhenIdleAndLoadsAgainForTheNextRender) {
   EXPECT_TRUE(library.waitUntilWarm(30s)) << "warming loads it again on request";
 }
 
+TEST_F(MusicRenderTest, OneSynthesizerTakesTheEffectsThenTheSongAndASecondOnlyBesideALongRender) {
+  options.useCache = false;
+  options.releaseSynthAfter = 60s;
+  SongInfo longSong = kShortSong;
+  longSong.index = 1;
+  longSong.lengthSeconds = 120.0;
+  SongInfo otherSong = kShortSong;
+  otherSong.index = 2;
+  otherSong.seed = 43;
+  GameMusic music({kShortSong, longSong, otherSong}, options);
+  SongLibrary& library = music.library();
+  library.prepareEffects();
+  auto song = library.songClip(0);
+  for (const auto& clip : {music.beatClip(0), music.beatClip(1), music.beatClip(2), music.clickClip(), song})
+    ASSERT_TRUE(library.waitUntilComplete(clip, 60s)) << clip->name();
+  EXPECT_EQ(library.stats().soundFontLoads, 1) << "the effects render first, on the song's synthesizer";
+  EXPECT_EQ(library.stats().synthsLoaded, 1);
+
+  // A long song holds that one; a piece wanted meanwhile gets a second rather than waiting.
+  auto longClip = library.songClip(1);
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  while (longClip->framesReady() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+  auto other = library.songClip(2);
+  ASSERT_TRUE(library.waitUntilComplete(other, 60s));
+  EXPECT_FALSE(longClip->complete()) << "rendered beside the long song, not after it";
+  EXPECT_EQ(library.stats().soundFontLoads, 2);
+  EXPECT_EQ(library.stats().renders, 6);
+}
+
 TEST_F(MusicRenderTest, CancellingStopsARenderAndTheNextRequestStartsOver) {
   options.useCache = false;
   SongInfo longSong = kShortSong;
