@@ -1,12 +1,11 @@
 #include "engine/audio/song_library.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <stdexcept>
 
 #include "engine/audio/synth_renderer.h"
 #include "engine/core/log.h"
+#include "engine/core/system_heap.h"
 
 namespace kelvora {
 
@@ -179,25 +178,6 @@ SongLibrary::Stats SongLibrary::stats() const {
           synthsMade_};
 }
 
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSystemHeap = false;  // the address sanitizer's own heap replaces the C library's
-#elif defined(__has_feature)
-constexpr bool kSystemHeap = !__has_feature(address_sanitizer);
-#else
-constexpr bool kSystemHeap = true;
-#endif
-
-// Gives the heap's free pages back to the system (a synthesizer let go leaves megabytes of
-// them in its thread's arena).
-void giveBackFreeHeap() {
-#ifdef __GLIBC__
-  if constexpr (kSystemHeap) malloc_trim(0);
-#endif
-}
-
-}  // namespace
 
 std::unique_ptr<SynthRenderer> SongLibrary::acquireSynth(bool shortJob, bool fresh) {
   std::unique_lock lock(mutex_);
@@ -294,7 +274,7 @@ void SongLibrary::work() {
     }
     if (!expired.empty()) {
       expired.clear();
-      giveBackFreeHeap();
+      SystemHeap::giveBackFreePages();  // a synthesizer leaves megabytes free in its thread's arena
       progress_.notify_all();
     }
     if (!job.clip) continue;
@@ -317,6 +297,10 @@ void SongLibrary::runJob(const Job& job) {
   }
   const Arrangement arrangement = piece(job.slot).arrange();
   const uint64_t key = RenderCache::keyFor(arrangement, soundFont_, clip.sampleRate());
+  // Effects (a few hundred kB in all) stay in the heap: they start at any moment on the audio
+  // thread, which must never wait for a page to come back from the disk. Songs play from
+  // their files, read ahead of the play head.
+  if (job.slot >= songCount()) clip.writableSamples();
   if (cached() && cache_.load(key, clip, job.cancel.get())) {
     ++cacheLoads_;
     return;

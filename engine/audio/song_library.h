@@ -6,9 +6,10 @@
 // into their clips, so playback can start as soon as a clip is handed out. Synthesizers (each
 // with its loaded SoundFont, about 9 MB) are shared by the threads: one is loaded for the first
 // piece that must be rendered, a second only while the first is held by a long render, and
-// each goes once it has had no work for a while. Effects render ahead of songs. With a RenderCache folder, renders are written straight
-// into cache entries and a cached piece plays from its entry, so a song costs memory only for
-// the pages around what is being played; without one, clips hold their samples in the heap.
+// each goes once it has had no work for a while. Effects render ahead of songs.
+// With a RenderCache folder, a song renders straight into its cache entry and a cached song
+// plays from its entry, so a song costs memory only for the pages around what is being played;
+// effects, and everything without a cache folder, hold their samples in the heap.
 // The library cancels what is still rendering and joins its threads when it goes.
 #include <atomic>
 #include <chrono>
