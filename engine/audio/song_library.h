@@ -43,9 +43,9 @@ struct SongLibraryOptions {
   std::filesystem::path soundFont;    // empty: SynthRenderer::defaultSoundFont()
   std::filesystem::path cacheFolder;  // where renders are kept; empty: no render cache
   bool useCache = true;              // off, or no folder: every piece renders
-  int renderThreads = 2;              // 1 or 2
+  int renderThreads = 2;              // 1 or 2; also the most synthesizers loaded at once
   int residentSongs = 4;              // rendered songs kept while nothing plays them (heap clips: up to 32 MB each)
-  // How long a render thread keeps its synthesizer and SoundFont after its last render.
+  // How long an idle synthesizer (with its SoundFont) is kept after its last render.
   std::chrono::milliseconds releaseSynthAfter{2000};
 };
 
