@@ -266,13 +266,44 @@ uniform sampler2D uBloom;
 uniform float uStrength;
 uniform ivec2 uOrigin;  // where the image's first pixel lands in the target
 out vec4 fragColor;
+
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
 void main() {
 #if SCALED
   vec3 c = texture(uScene, vUv).rgb;  // drawn smaller than the target: filtered up
 #else
-  vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy) - uOrigin, 0).rgb;  // one to one: no filtering
+  ivec2 p = ivec2(gl_FragCoord.xy) - uOrigin;
+  vec3 c = texelFetch(uScene, p, 0).rgb;  // one to one: no filtering
+#if SMOOTH
+  // Edge smoothing for a one-sample image. Four filtered taps at the pixel's corners (each the
+  // mean of a 2x2 block, so a staircase reads as one straight edge) give the local contrast and
+  // the edge's way; where the contrast is high, the pixel takes the mean of two taps along the
+  // edge, spread further for edges close to the rows or columns (their stairs are longer), so
+  // the stairs turn into the in-between shades multisampling gives. A mean that leaves the
+  // corners' range crossed another edge and is not used; flat areas keep their pixels.
+  vec2 texel = 1.0 / vec2(textureSize(uScene, 0));
+  vec2 at = (vec2(p) + 0.5) * texel;
+  float nw = luma(texture(uScene, at + vec2(-0.5, 0.5) * texel).rgb);
+  float ne = luma(texture(uScene, at + vec2(0.5, 0.5) * texel).rgb);
+  float sw = luma(texture(uScene, at + vec2(-0.5, -0.5) * texel).rgb);
+  float se = luma(texture(uScene, at + vec2(0.5, -0.5) * texel).rgb);
+  float lc = luma(c);
+  float lo = min(lc, min(min(nw, ne), min(sw, se)));
+  float hi = max(lc, max(max(nw, ne), max(sw, se)));
+  // The brightness gradient turned a quarter: the way along the edge.
+  vec2 along = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));
+  float minor = min(abs(along.x), abs(along.y));
+  vec2 dir = clamp(along / (minor + max(0.03 * (nw + ne + sw + se), 0.01)), vec2(-3.0), vec2(3.0));
+  vec3 avg = 0.5 * (texture(uScene, at + dir * (0.25 * texel)).rgb + texture(uScene, at - dir * (0.25 * texel)).rgb);
+  float la = luma(avg);
+  float use = step(max(0.05, hi * 0.1), hi - lo) * step(lo, la) * step(la, hi);
+  c = mix(c, avg, use);
 #endif
-  if (uStrength > 0.0) c += texture(uBloom, vUv).rgb * uStrength;  // unbloomed: its image is stale
+#endif
+#if BLOOM
+  c += texture(uBloom, vUv).rgb * uStrength;
+#endif
   c = c / (1.0 + max(c - 1.0, 0.0));  // soft shoulder above 1 instead of a hard clip
   fragColor = vec4(c, 1.0);
 }
