@@ -21,6 +21,9 @@ namespace kelvora {
 
 namespace {
 
+// The bloom's image is this many times smaller than the 3D image along each side.
+constexpr int kBloomDivisor = 8;
+
 // Floats a particle takes in the vertex buffer: two triangles of position, corner and colour.
 constexpr size_t kParticleFloats = 6 * 9;
 
@@ -559,7 +562,7 @@ void Renderer::ensureTargets(glm::ivec2 size) {
   }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     throw RenderError("the 3D image's offscreen target is not usable on this GPU");
-  const glm::ivec2 small = glm::max(size / 4, glm::ivec2(1));
+  const glm::ivec2 small = glm::max(size / kBloomDivisor, glm::ivec2(1));
   for (int i = 0; i < 2; ++i) {
     makeTexture(bloomTex_[i], small);
     glGenFramebuffers(1, &bloomFbo_[i]);
@@ -571,7 +574,7 @@ void Renderer::ensureTargets(glm::ivec2 size) {
 }
 
 void Renderer::bloomPass(glm::ivec2 size) {
-  const glm::ivec2 small = glm::max(size / 4, glm::ivec2(1));
+  const glm::ivec2 small = glm::max(size / kBloomDivisor, glm::ivec2(1));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -582,6 +585,7 @@ void Renderer::bloomPass(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[0]);
   bright_.use();
   glUniform1i(bright_.uniform("uScene"), 0);
+  glUniform2f(bright_.uniform("uTexel"), 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
   glUniform1f(bright_.uniform("uThreshold"), settings.bloomThreshold);
   glBindTexture(GL_TEXTURE_2D, sceneColor_);
   glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -232,14 +232,21 @@ void main() {
 const char* const kBrightFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
+uniform vec2 uTexel;  // one pixel of the scene image
 uniform float uThreshold;
 out vec4 fragColor;
 void main() {
-  vec3 c = texture(uScene, vUv).rgb;
-  // By the brightest channel, not the luminance: a full blue glows as a full yellow does.
-  float peak = max(c.r, max(c.g, c.b));
-  float k = max(peak - uThreshold, 0.0) / max(peak, 1e-4);
-  fragColor = vec4(c * k, 1.0);
+  // Four filtered taps, each the mean of 2x2 pixels, spread over the 8x8 block this pixel
+  // stands for, so a small glow does not flicker in and out as it moves.
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < 4; ++i) {
+    vec2 o = vec2(i == 1 || i == 3 ? 2.0 : -2.0, i >= 2 ? 2.0 : -2.0);
+    vec3 c = texture(uScene, vUv + o * uTexel).rgb;
+    // By the brightest channel, not the luminance: a full blue glows as a full yellow does.
+    float peak = max(c.r, max(c.g, c.b));
+    sum += c * (max(peak - uThreshold, 0.0) / max(peak, 1e-4));
+  }
+  fragColor = vec4(sum * 0.25, 1.0);
 }
 )";
 
@@ -249,12 +256,11 @@ uniform sampler2D uImage;
 uniform vec2 uStep;  // one texel along the blur direction
 out vec4 fragColor;
 void main() {
-  const float w[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
-  vec3 c = texture(uImage, vUv).rgb * w[0];
-  for (int i = 1; i < 5; ++i) {
-    c += texture(uImage, vUv + uStep * float(i) * 1.5).rgb * w[i];
-    c += texture(uImage, vUv - uStep * float(i) * 1.5).rgb * w[i];
-  }
+  // A Gaussian over about three texels each way (24 pixels of the scene at an eighth of its
+  // size) in five filtered taps: the outer ones fall between two texels and take both.
+  vec3 c = texture(uImage, vUv).rgb * 0.30;
+  c += (texture(uImage, vUv + uStep * 1.3).rgb + texture(uImage, vUv - uStep * 1.3).rgb) * 0.25;
+  c += (texture(uImage, vUv + uStep * 3.0).rgb + texture(uImage, vUv - uStep * 3.0).rgb) * 0.10;
   fragColor = vec4(c, 1.0);
 }
 )";
