@@ -334,7 +334,12 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
       ++stats_.meshesCulled;
       continue;
     }
-    (r->material->transparent ? transparent_ : opaque_).push_back({r, &gpu, mv, -c.z});
+    // Far enough ahead, the same shape in fewer triangles: each one costs the rasteriser's
+    // set-up on the drawing thread, however few pixels it covers.
+    const bool low = r->lowDetail && r->lowDetailBeyond > 0 && -c.z > r->lowDetailBeyond &&
+                     !r->lowDetail->indices.empty();
+    const GpuMeshCache::Entry* drawn = low ? &meshes_.get(r->lowDetail) : &gpu;
+    (r->material->transparent ? transparent_ : opaque_).push_back({r, drawn, mv, -c.z});
   }
   // Near to far: what is hidden behind nearer surfaces fails the depth test before it is
   // shaded, which on a software rasteriser is most of the frame's cost.
