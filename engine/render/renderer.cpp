@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -23,6 +24,9 @@ namespace {
 
 // The bloom's image is this many times smaller than the 3D image along each side.
 constexpr int kBloomDivisor = 8;
+
+// Triangles a software rasteriser is handed at a time (see drawItems).
+constexpr int kFlushEveryTriangles = 6000;
 
 // Floats a particle takes in the vertex buffer: two triangles of position, corner and colour.
 constexpr size_t kParticleFloats = 6 * 9;
@@ -78,6 +82,8 @@ Renderer::Renderer(Engine& engine)
   if (!engine.service<ShaderGlobals>()) bendPoint_ = nullptr;
   const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   software_ = isSoftwareRasteriser(name ? name : "");
+  flushEvery_ = software_ ? kFlushEveryTriangles : 0;
+  if (const char* f = std::getenv("KELVORA_FLUSH_EVERY")) flushEvery_ = std::atoi(f);  // PROBE
   settings = settingsFor(qualityFor(name ? name : ""));
   Log::info(std::string("render quality: ") + describe(settings) + " (" + (name ? name : "unknown renderer") + ")");
   pu_ = {particles_.uniform("uView"), particles_.uniform("uProjection")};
@@ -355,6 +361,7 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
   pass_.fogDistance = camera.fogDistance;
   world_ = nullptr;
   boundMaterial_ = nullptr;
+  sinceFlush_ = 0;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -467,6 +474,13 @@ void Renderer::drawItems(const std::vector<Item>& items) {
     glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += item.gpu->indexCount / 3;
+    // A software rasteriser sets triangles up on this thread and shades them on its workers
+    // only once the commands are flushed: handing them over in parts lets the workers shade
+    // the near part while this thread sets up the rest.
+    if (flushEvery_ > 0 && (sinceFlush_ += item.gpu->indexCount / 3) >= flushEvery_) {
+      glFlush();
+      sinceFlush_ = 0;
+    }
   }
   glBindVertexArray(0);
 }

@@ -102,6 +102,7 @@ class Renderer : public EngineSystem {
 
   Engine& engine_;
   bool software_ = false;
+  int flushEvery_ = 0, sinceFlush_ = 0;  // triangles per hand-over to a software rasteriser (0: no extra flushes)
   bool bends_ = false;  // the world shader has a bend
   std::function<glm::vec3(const glm::vec3&, const ShaderGlobals&)> bendPoint_;  // its CPU twin, if any  // the GL renderer is a software rasteriser (every pixel costs CPU)
   GLuint target_ = 0;
