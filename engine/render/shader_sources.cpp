@@ -282,21 +282,26 @@ void main() {
   ivec2 p = ivec2(gl_FragCoord.xy) - uOrigin;
   vec3 c = texelFetch(uScene, p, 0).rgb;  // one to one: no filtering
 #if SMOOTH
-  // Edge smoothing for a one-sample image. Four filtered taps at the pixel's corners (each the
-  // mean of a 2x2 block, so a staircase reads as one straight edge) give the local contrast and
-  // the edge's way; where the contrast is high, the pixel takes the mean of two taps along the
-  // edge, spread further for edges close to the rows or columns (their stairs are longer), so
-  // the stairs turn into the in-between shades multisampling gives. A mean that leaves the
-  // corners' range crossed another edge and is not used; flat areas keep their pixels.
+  // Edge smoothing for a one-sample image. The four neighbours give the local contrast and,
+  // through the means of the 2x2 blocks at the pixel's corners (estimated from them, so a
+  // staircase reads as one straight edge), the edge's way. Where the contrast is high, the
+  // pixel takes the mean of two filtered taps along the edge, spread further for edges close
+  // to the rows or columns (their stairs are longer), so the stairs turn into the in-between
+  // shades multisampling gives. A mean that leaves the neighbours' range crossed another edge
+  // and is not used; flat areas keep their pixels.
   vec2 texel = 1.0 / vec2(textureSize(uScene, 0));
   vec2 at = (vec2(p) + 0.5) * texel;
-  float nw = luma(texture(uScene, at + vec2(-0.5, 0.5) * texel).rgb);
-  float ne = luma(texture(uScene, at + vec2(0.5, 0.5) * texel).rgb);
-  float sw = luma(texture(uScene, at + vec2(-0.5, -0.5) * texel).rgb);
-  float se = luma(texture(uScene, at + vec2(0.5, -0.5) * texel).rgb);
+  ivec2 last = textureSize(uScene, 0) - 1;
+  float ln = luma(texelFetch(uScene, min(p + ivec2(0, 1), last), 0).rgb);
+  float ls = luma(texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb);
+  float le = luma(texelFetch(uScene, min(p + ivec2(1, 0), last), 0).rgb);
+  float lw = luma(texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb);
   float lc = luma(c);
-  float lo = min(lc, min(min(nw, ne), min(sw, se)));
-  float hi = max(lc, max(max(nw, ne), max(sw, se)));
+  // A corner block's mean, its diagonal pixel taken as the mean of the two beside it.
+  float nw = 0.25 * (lc + ln + lw) + 0.125 * (ln + lw), ne = 0.25 * (lc + ln + le) + 0.125 * (ln + le);
+  float sw = 0.25 * (lc + ls + lw) + 0.125 * (ls + lw), se = 0.25 * (lc + ls + le) + 0.125 * (ls + le);
+  float lo = min(lc, min(min(ln, ls), min(le, lw)));
+  float hi = max(lc, max(max(ln, ls), max(le, lw)));
   // The brightness gradient turned a quarter: the way along the edge.
   vec2 along = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));
   float minor = min(abs(along.x), abs(along.y));
