@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -83,7 +82,6 @@ Renderer::Renderer(Engine& engine)
   const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   software_ = isSoftwareRasteriser(name ? name : "");
   flushEvery_ = software_ ? kFlushEveryTriangles : 0;
-  if (const char* f = std::getenv("KELVORA_FLUSH_EVERY")) flushEvery_ = std::atoi(f);  // PROBE
   settings = settingsFor(qualityFor(name ? name : ""));
   Log::info(std::string("render quality: ") + describe(settings) + " (" + (name ? name : "unknown renderer") + ")");
   pu_ = {particles_.uniform("uView"), particles_.uniform("uProjection")};
