@@ -1,9 +1,13 @@
 #pragma once
 // Renderer: draws the frame with OpenGL 3.3 core (through libepoxy) as the engine's render
-// step: every camera's 3D view (its sky, opaque meshes grouped by material, then transparent
-// ones far to near, then particles, added) into a multisampled offscreen image, resolved, a
-// cheap bloom over it, then the canvases.
-// The 720x1280 reference layout is fitted into the output and centred; the bars stay black.
+// step: every camera's 3D view (opaque meshes near to far, the sky where they left room,
+// transparent ones far to near, then particles, added) into an offscreen image, a cheap bloom
+// over it, the image laid into the output (the composite), then the canvases. Meshes wholly
+// outside the view (after the world's bend) are skipped, far ones drawn in their low detail.
+// The quality follows the GL renderer (render_settings.h): a GPU draws the 3D image
+// multisampled and resolves it; a software rasteriser draws one sample and the composite
+// smooths its edges. The 720x1280 reference layout is fitted into the output and centred; the
+// bars stay black.
 //
 // Constructing one needs a current GL context and registers it with the engine as a system;
 // the windowed backend and the screenshot runner own one. It reads the MaterialLibrary,
