@@ -78,8 +78,38 @@ void AudioClip::publish(int64_t frames) {
   // Written first: a reader that sees a frame ready sees whether it was written.
   raise(written_, frames);
   raise(ready_, frames);
+  // A renderer writing into a file lets its written pages go as it moves on (they are in the
+  // file now; a source playing them reads them back), so a render costs no memory of its own.
+  constexpr int64_t kGiveBackEvery = 65536;  // frames (256 kB of stereo)
+  if (const MappedFile* file = file_.load(std::memory_order_relaxed);
+      file && file->writable() && frames - givenBackUpTo_ >= kGiveBackEvery) {
+    givenBackUpTo_ = frames;
+    keepResident(frames, frames);
+  }
 }
 
 void AudioClip::finish() { raise(ready_, frames_); }
+
+bool AudioClip::useFile(std::unique_ptr<MappedFile> file, size_t offset) {
+  const auto bytes = static_cast<size_t>(frames_) * channels_ * sizeof(int16_t);
+  if (!file || data_.load(std::memory_order_acquire) || offset % alignof(int16_t) != 0 ||
+      file->size() < offset + bytes)
+    return false;
+  fileOffset_ = offset;
+  auto* samples = reinterpret_cast<int16_t*>(file->bytes() + offset);
+  fileOwner_ = std::move(file);
+  file_.store(fileOwner_.get(), std::memory_order_release);
+  data_.store(samples, std::memory_order_release);
+  return true;
+}
+
+void AudioClip::keepResident(int64_t from, int64_t to) const {
+  const MappedFile* file = file_.load(std::memory_order_acquire);
+  if (!file) return;
+  const auto byteAt = [&](int64_t frame) {
+    return fileOffset_ + static_cast<size_t>(std::clamp<int64_t>(frame, 0, frames_)) * channels_ * sizeof(int16_t);
+  };
+  file->keepOnly(byteAt(from), byteAt(std::max(from, to)));
+}
 
 }  // namespace kelvora

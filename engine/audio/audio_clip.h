@@ -7,11 +7,15 @@
 // included, see only frames below framesReady() (acquire). The sample buffer is
 // allocated once, on the writer's first request, and never moves afterwards, so a
 // clip of a long song costs no memory until something renders it.
+// A clip may instead keep its samples in a file (a render cache entry, mapped): then only the
+// pages being read or written are in memory, and keepResident() lets the rest go.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/mapped_file.h"
 
 namespace kelvora {
 
@@ -40,7 +44,8 @@ class AudioClip {
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
 
-  // Bytes of sample buffers held by every clip alive now (for memory reports and soaks).
+  // Bytes of heap sample buffers held by every clip alive now (for memory reports and soaks;
+  // clips kept in files are not counted).
   static int64_t bytesInMemory();
 
   const std::string& name() const { return name_; }
@@ -75,12 +80,26 @@ class AudioClip {
   // waiting.
   void finish();
 
+  // Keeps the samples in `file` from byte `offset` on (interleaved 16-bit, the clip's whole
+  // length) instead of the heap. Only before anything is written; false (the clip unchanged)
+  // when a buffer is already there or the file is too short.
+  bool useFile(std::unique_ptr<MappedFile> file, size_t offset);
+  bool inFile() const { return file_.load(std::memory_order_acquire) != nullptr; }
+  // A clip kept in a file gives back the memory of every frame outside [from, to) and reads
+  // ahead the frames inside (the frames stay readable: they come back from the file when
+  // touched). Nothing for a clip in the heap. Any thread; no allocation.
+  void keepResident(int64_t from, int64_t to) const;
+
  private:
   std::string name_;
   int64_t frames_;
   int sampleRate_;
   int channels_;
   std::unique_ptr<int16_t[]> owner_;
+  std::unique_ptr<MappedFile> fileOwner_;
+  std::atomic<const MappedFile*> file_{nullptr};
+  size_t fileOffset_ = 0;        // bytes of the file before the first sample
+  int64_t givenBackUpTo_ = 0;    // writer side: frames published when written pages were last let go
   std::atomic<int16_t*> data_{nullptr};
   std::atomic<int64_t> ready_{0};
   std::atomic<int64_t> written_{0};

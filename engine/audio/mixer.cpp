@@ -1,6 +1,7 @@
 #include "engine/audio/mixer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kelvora {
 
@@ -67,6 +68,21 @@ void Mixer::advance(int frames) {
   mix(scratch_.data(), frames);
 }
 
-void Mixer::update() { fence_->collect(); }
+void Mixer::update() {
+  fence_->collect();
+  keepPlayedFramesOnly();
+}
+
+void Mixer::keepPlayedFramesOnly() {
+  constexpr int64_t kEvery = kSampleRate / 2;  // frames a play head moves between two trims
+  for (int i = 0; i < kMaxSources; ++i) {
+    const AudioSource* source = owners_[i].get();
+    if (!source || !source->clip_ || !source->clip_->inFile()) continue;
+    const int64_t frame = source->head_.load().frame();
+    if (std::llabs(frame - keptAt_[i]) < kEvery) continue;
+    keptAt_[i] = frame;
+    source->clip_->keepResident(frame - kKeptBehind, frame + kKeptAhead);
+  }
+}
 
 }  // namespace kelvora

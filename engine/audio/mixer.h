@@ -7,6 +7,7 @@
 //
 // Clips are played at the mixer's rate without resampling; every clip the game makes is
 // 44100 Hz. The output is interleaved float stereo, clamped to [-1, 1].
+// A source's clip kept in a file stays in memory only around its play head (update()).
 #include <array>
 #include <atomic>
 #include <memory>
@@ -42,8 +43,12 @@ class Mixer {
   // source on as if a device had played them (the headless loop calls this each frame
   // with 735 frames for 1/60 s).
   void advance(int frames);
-  // Main thread, once a frame: frees clips and sources the audio thread has let go.
+  // Main thread, once a frame: frees clips and sources the audio thread has let go, and lets
+  // each clip kept in a file hold in memory only the frames around its source's play head.
   void update();
+
+  static constexpr int64_t kKeptBehind = kSampleRate / 2;  // frames kept before a play head
+  static constexpr int64_t kKeptAhead = 3 * kSampleRate;   // frames read ahead of it
 
   int sampleRate() const { return kSampleRate; }
   const std::shared_ptr<MixFence>& fence() const { return fence_; }
@@ -51,8 +56,11 @@ class Mixer {
  private:
   std::array<std::atomic<AudioSource*>, kMaxSources> slots_{};
   std::array<std::shared_ptr<AudioSource>, kMaxSources> owners_;
+  void keepPlayedFramesOnly();
+
   std::shared_ptr<MixFence> fence_;
   std::vector<float> scratch_;
+  std::array<int64_t, kMaxSources> keptAt_{};  // play head frame at each slot's last keepResident
 };
 
 }  // namespace kelvora

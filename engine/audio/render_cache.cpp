@@ -1,8 +1,11 @@
 #include "engine/audio/render_cache.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -120,17 +123,25 @@ bool RenderCache::has(uint64_t key, const AudioClip& clip) const {
 
 bool RenderCache::load(uint64_t key, AudioClip& clip, const std::atomic<bool>* cancel) const {
   if (!has(key, clip)) return false;
-  std::ifstream in(fileFor(key), std::ios::binary);
+  const auto file = fileFor(key);
+  std::ifstream in(file, std::ios::binary);
   Header h;
   if (!readHeader(in, h)) return false;
-  // Entries hold the clip's own 16-bit samples: read straight into it.
-  int16_t* out = clip.writableSamples();
+  // Entries hold the clip's own 16-bit samples: a clip with no buffer plays them from the file
+  // itself, and the reads below only bring them into the system's file cache (and show a file
+  // that cannot be read now rather than mid-song); a clip with a buffer reads into it.
+  std::string ignored;
+  if (!clip.samples()) clip.useFile(MappedFile::openForReading(file, ignored), kHeaderBytes);
   const int channels = clip.channels();
+  std::vector<int16_t> scratch;
+  if (clip.inFile()) scratch.resize(static_cast<size_t>(kChunkFrames) * channels);
+  int16_t* out = clip.inFile() ? nullptr : clip.writableSamples();
   for (int64_t pos = 0; pos < clip.frameCount();) {
     if (cancel && cancel->load(std::memory_order_relaxed)) return false;
     const int64_t n = std::min(kChunkFrames, clip.frameCount() - pos);
-    if (!in.read(reinterpret_cast<char*>(out + pos * channels), static_cast<std::streamsize>(n * channels * 2))) {
-      Log::error("audio: cache entry " + fileFor(key).string() + " could not be read");
+    char* to = reinterpret_cast<char*>(out ? out + pos * channels : scratch.data());
+    if (!in.read(to, static_cast<std::streamsize>(n * channels * 2))) {
+      Log::error("audio: cache entry " + file.string() + " could not be read");
       clip.finish();
       return false;
     }
@@ -152,9 +163,7 @@ bool RenderCache::store(uint64_t key, const AudioClip& clip, std::string& error)
     return false;
   }
   const auto final = fileFor(key);
-  static std::atomic<unsigned> counter{0};
-  const auto temp = final.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(counter.fetch_add(1));
+  const auto temp = tempFor(key).string();
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) {
@@ -191,6 +200,82 @@ bool RenderCache::store(uint64_t key, const AudioClip& clip, std::string& error)
     return false;
   }
   return true;
+}
+
+std::filesystem::path RenderCache::tempFor(uint64_t key) const {
+  static std::atomic<unsigned> counter{0};
+  return fileFor(key).string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+}
+
+void RenderCache::removeLeftovers() const {
+  if (swept_.exchange(true)) return;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder_, ec)) {
+    const std::string name = e.path().filename().string();
+    const auto at = name.find(".tmp-");
+    if (name.rfind("render-", 0) != 0 || at == std::string::npos) continue;
+    const long pid = std::strtol(name.c_str() + at + 5, nullptr, 10);
+    // kill(pid, 0) asks whether the process is there without touching it.
+    if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      std::filesystem::remove(e.path(), ec);
+  }
+}
+
+bool RenderCache::begin(uint64_t key, AudioClip& clip, NewEntry& entry, std::string& error) const {
+  if (folder_.empty()) {
+    error = "no render cache folder";
+    return false;
+  }
+  if (clip.samples()) {
+    error = "the clip already has samples";
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  if (ec) {
+    error = "cannot make the cache folder " + folder_.string() + ": " + ec.message();
+    return false;
+  }
+  removeLeftovers();
+  const auto temp = tempFor(key);
+  const size_t bytes = kHeaderBytes + static_cast<size_t>(clip.frameCount()) * clip.channels() * 2;
+  auto file = MappedFile::create(temp, bytes, error);
+  if (!file) return false;
+  if (!clip.useFile(std::move(file), kHeaderBytes)) {
+    error = "the clip cannot take " + temp.string();
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  entry = {key, temp};
+  return true;
+}
+
+bool RenderCache::commit(const NewEntry& entry, const AudioClip& clip, std::string& error) const {
+  char header[kHeaderBytes];
+  putHeader(header, {entry.key, static_cast<uint64_t>(clip.frameCount()), static_cast<uint32_t>(clip.channels()),
+                     static_cast<uint32_t>(clip.sampleRate())});
+  // The header goes last, through the file (the same pages the clip maps), then the name.
+  const int fd = ::open(entry.temp.c_str(), O_WRONLY | O_CLOEXEC);
+  const bool written = fd >= 0 && ::pwrite(fd, header, kHeaderBytes, 0) == static_cast<ssize_t>(kHeaderBytes);
+  if (fd >= 0) ::close(fd);
+  std::error_code ec;
+  if (!written) {
+    error = "writing " + entry.temp.string() + " failed";
+    std::filesystem::remove(entry.temp, ec);
+    return false;
+  }
+  std::filesystem::rename(entry.temp, fileFor(entry.key), ec);
+  if (ec) {
+    error = "cannot rename " + entry.temp.string() + ": " + ec.message();
+    std::filesystem::remove(entry.temp, ec);
+    return false;
+  }
+  return true;
+}
+
+void RenderCache::abandon(const NewEntry& entry) const {
+  std::error_code ec;
+  std::filesystem::remove(entry.temp, ec);
 }
 
 }  // namespace kelvora

@@ -5,6 +5,7 @@
 
 #include "engine/audio/synth_renderer.h"
 #include "engine/core/log.h"
+#include "engine/core/system_heap.h"
 
 namespace kelvora {
 
@@ -21,8 +22,8 @@ SongLibrary::SongLibrary(std::vector<LibraryPiece> songs, std::vector<LibraryPie
     Log::error("audio: no SoundFont at '" + soundFont_.string() + "': music and sounds stay silent");
     return;
   }
-  const int threads = std::clamp(options_.renderThreads, 1, 2);
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+  threadCount_ = std::clamp(options_.renderThreads, 1, 2);
+  for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { work(); });
 }
 
 SongLibrary::~SongLibrary() {
@@ -35,6 +36,7 @@ SongLibrary::~SongLibrary() {
     left.swap(queue_);
   }
   wake_.notify_all();
+  progress_.notify_all();  // a thread waiting for a synthesizer
   for (std::thread& t : threads_) t.join();
   // Nobody will render what was still queued: let its holders run to the end in silence.
   for (Job& job : left) job.clip->finish();
@@ -60,10 +62,10 @@ void SongLibrary::request(int slotIndex, bool urgent) {
   slot.lastUse = ++useCounter_;
   if (slot.state == SlotState::Queued && urgent) {
     auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.slot == slotIndex; });
-    if (it != queue_.end() && it != queue_.begin()) {
+    if (it != queue_.end()) {
       Job job = std::move(*it);
       queue_.erase(it);
-      queue_.push_front(std::move(job));
+      enqueue(std::move(job), true);
     }
     return;
   }
@@ -75,14 +77,20 @@ void SongLibrary::request(int slotIndex, bool urgent) {
   }
   slot.cancel = std::make_shared<std::atomic<bool>>(false);
   slot.state = SlotState::Queued;
-  Job job{slotIndex, slot.clip, slot.cancel};
-  if (urgent) {
-    // The latest playback request goes first: it is what the player waits for.
-    queue_.push_front(std::move(job));
+  enqueue({slotIndex, slot.clip, slot.cancel}, urgent);
+  wake_.notify_one();
+}
+
+void SongLibrary::enqueue(Job job, bool urgent) {
+  // Effects first (a few short sounds, done in moments, so one synthesizer can take them and
+  // then the song); among songs, the latest playback request first: it is what the player
+  // waits for.
+  const auto firstSong = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.slot < songCount(); });
+  if (job.slot >= songCount() || urgent) {
+    queue_.insert(firstSong, std::move(job));
   } else {
     queue_.push_back(std::move(job));
   }
-  wake_.notify_one();
 }
 
 void SongLibrary::trimResident() {
@@ -143,7 +151,7 @@ std::shared_ptr<AudioClip> SongLibrary::effectClip(int index) {
 
 void SongLibrary::prepareEffects() {
   std::lock_guard lock(mutex_);
-  for (int effect = effectCount() - 1; effect >= 0; --effect) request(effectSlot(effect), true);
+  for (int effect = 0; effect < effectCount(); ++effect) request(effectSlot(effect), true);
 }
 
 bool SongLibrary::waitUntilComplete(const std::shared_ptr<AudioClip>& clip,
@@ -153,37 +161,124 @@ bool SongLibrary::waitUntilComplete(const std::shared_ptr<AudioClip>& clip,
   return progress_.wait_for(lock, timeout, [&] { return clip->complete(); });
 }
 
-bool SongLibrary::waitUntilWarm(std::chrono::milliseconds timeout) const {
+bool SongLibrary::waitUntilWarm(std::chrono::milliseconds timeout) {
   if (!soundFontFound_) return false;
   std::unique_lock lock(mutex_);
-  progress_.wait_for(lock, timeout, [&] {
-    return warmThreads_ + coldFailures_ == static_cast<int>(threads_.size());
-  });
-  return warmThreads_ == static_cast<int>(threads_.size());
+  warmWanted_ = true;
+  wake_.notify_all();
+  const auto warm = [&] { return static_cast<int>(idleSynths_.size()) == threadCount_; };
+  progress_.wait_for(lock, timeout, [&] { return warm() || synthBroken_; });
+  warmWanted_ = false;
+  return warm();
 }
 
 SongLibrary::Stats SongLibrary::stats() const {
-  return {renders_.load(), cacheLoads_.load(), failures_.load(), cancelled_.load()};
+  std::lock_guard lock(mutex_);
+  return {renders_.load(), cacheLoads_.load(), failures_.load(), cancelled_.load(), soundFontLoads_.load(),
+          synthsMade_};
+}
+
+
+std::unique_ptr<SynthRenderer> SongLibrary::acquireSynth(bool shortJob, bool fresh) {
+  std::unique_lock lock(mutex_);
+  // Threads are served in turn, so a synthesizer coming back goes to the one that waited first.
+  const uint64_t ticket = fresh ? 0 : nextTicket_++;
+  for (;;) {
+    if (synthBroken_ || stopping_) return nullptr;
+    if (fresh) {
+      if (synthsMade_ >= threadCount_) return nullptr;
+      break;
+    }
+    if (ticket == servedTicket_) {
+      if (!idleSynths_.empty()) {
+        auto synth = std::move(idleSynths_.back().synth);
+        idleSynths_.pop_back();
+        ++(shortJob ? busyShort_ : busyLong_);
+        ++servedTicket_;
+        lock.unlock();
+        progress_.notify_all();
+        return synth;
+      }
+      // None idle, so every synthesizer made is loading or rendering. Another is made only
+      // while each of them is held by a long render: a short one gives its synthesizer back soon.
+      if (synthsMade_ == 0 || (synthsMade_ < threadCount_ && busyShort_ == 0)) {
+        ++servedTicket_;
+        progress_.notify_all();
+        break;
+      }
+    }
+    progress_.wait(lock);
+  }
+  ++synthsMade_;
+  ++(shortJob ? busyShort_ : busyLong_);
+  lock.unlock();
+  auto synth = std::make_unique<SynthRenderer>(soundFont_);
+  ++soundFontLoads_;
+  if (synth->ok()) return synth;
+  lock.lock();
+  synthBroken_ = true;  // logged by the renderer; not tried again
+  --synthsMade_;
+  --(shortJob ? busyShort_ : busyLong_);
+  synthError_ = synth->error();
+  lock.unlock();
+  progress_.notify_all();
+  return nullptr;
+}
+
+void SongLibrary::returnSynth(std::unique_ptr<SynthRenderer> synth, bool shortJob) {
+  {
+    std::lock_guard lock(mutex_);
+    --(shortJob ? busyShort_ : busyLong_);
+    idleSynths_.push_back({std::move(synth), std::chrono::steady_clock::now()});
+  }
+  progress_.notify_all();
+  wake_.notify_all();  // a waiting thread may let it go later
 }
 
 void SongLibrary::work() {
-  SynthRenderer renderer(soundFont_);
-  {
-    std::lock_guard lock(mutex_);
-    (renderer.ok() ? warmThreads_ : coldFailures_) += 1;
-  }
-  progress_.notify_all();
   for (;;) {
     Job job;
+    std::vector<IdleSynth> expired;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
-      if (slots_[job.slot].clip == job.clip) slots_[job.slot].state = SlotState::Working;
+      const auto due = [&] { return stopping_ || !queue_.empty() || (warmWanted_ && synthsMade_ < threadCount_); };
+      if (!idleSynths_.empty()) {
+        wake_.wait_for(lock, options_.releaseSynthAfter, due);
+      } else {
+        wake_.wait(lock, due);
+      }
+      // Synthesizers idle for releaseSynthAfter go (with their SoundFont and voices).
+      const auto now = std::chrono::steady_clock::now();
+      for (auto it = idleSynths_.begin(); it != idleSynths_.end();) {
+        if (!warmWanted_ && now - it->since >= options_.releaseSynthAfter) {
+          expired.push_back(std::move(*it));
+          it = idleSynths_.erase(it);
+          --synthsMade_;
+        } else {
+          ++it;
+        }
+      }
+      if (stopping_) break;
+      if (queue_.empty()) {
+        if (warmWanted_ && synthsMade_ < threadCount_) {
+          lock.unlock();
+          expired.clear();
+          if (auto synth = acquireSynth(false, true)) returnSynth(std::move(synth), false);
+          continue;
+        }
+      } else {
+        job = std::move(queue_.front());
+        queue_.pop_front();
+        if (slots_[job.slot].clip == job.clip) slots_[job.slot].state = SlotState::Working;
+      }
     }
-    runJob(renderer, job);
+    if (!expired.empty()) {
+      expired.clear();
+      SystemHeap::giveBackFreePages();  // a synthesizer leaves megabytes free in its thread's arena
+      progress_.notify_all();
+    }
+    if (!job.clip) continue;
+    runJob(job);
     {
       std::lock_guard lock(mutex_);
       Slot& slot = slots_[job.slot];
@@ -193,7 +288,7 @@ void SongLibrary::work() {
   }
 }
 
-void SongLibrary::runJob(SynthRenderer& renderer, const Job& job) {
+void SongLibrary::runJob(const Job& job) {
   AudioClip& clip = *job.clip;
   if (job.cancel->load()) {
     ++cancelled_;
@@ -202,6 +297,10 @@ void SongLibrary::runJob(SynthRenderer& renderer, const Job& job) {
   }
   const Arrangement arrangement = piece(job.slot).arrange();
   const uint64_t key = RenderCache::keyFor(arrangement, soundFont_, clip.sampleRate());
+  // Effects (a few hundred kB in all) stay in the heap: they start at any moment on the audio
+  // thread, which must never wait for a page to come back from the disk. Songs play from
+  // their files, read ahead of the play head.
+  if (job.slot >= songCount()) clip.writableSamples();
   if (cached() && cache_.load(key, clip, job.cancel.get())) {
     ++cacheLoads_;
     return;
@@ -216,13 +315,36 @@ void SongLibrary::runJob(SynthRenderer& renderer, const Job& job) {
     ++failures_;
     return;
   }
-  switch (renderer.render(arrangement, clip, job.cancel.get())) {
-    case SynthRenderer::Result::Done: {
-      ++renders_;
-      std::string error;
-      if (cached() && !cache_.store(key, clip, error)) Log::error("audio: " + error);
-      return;
+  const bool shortJob = job.slot >= songCount();
+  auto synth = acquireSynth(shortJob);
+  if (!synth) {
+    if (job.cancel->load()) {
+      ++cancelled_;
+    } else {
+      ++failures_;
+      std::lock_guard lock(mutex_);
+      Log::error("audio: rendering '" + clip.name() + "' failed: " + synthError_);
     }
+    clip.finish();
+    return;
+  }
+  render(*synth, arrangement, key, job);
+  returnSynth(std::move(synth), shortJob);
+}
+
+void SongLibrary::render(SynthRenderer& renderer, const Arrangement& arrangement, uint64_t key, const Job& job) {
+  AudioClip& clip = *job.clip;
+  // Straight into a new cache entry when there is a cache (the clip then plays from the file);
+  // else into the heap, and a cache that could not take the entry says so on the store.
+  RenderCache::NewEntry entry;
+  std::string error;
+  const bool intoCache = cached() && !clip.samples() && cache_.begin(key, clip, entry, error);
+  switch (renderer.render(arrangement, clip, job.cancel.get())) {
+    case SynthRenderer::Result::Done:
+      ++renders_;
+      if (intoCache ? !cache_.commit(entry, clip, error) : cached() && !cache_.store(key, clip, error))
+        Log::error("audio: " + error);
+      return;
     case SynthRenderer::Result::Cancelled:
       ++cancelled_;
       break;
@@ -231,6 +353,7 @@ void SongLibrary::runJob(SynthRenderer& renderer, const Job& job) {
       Log::error("audio: rendering '" + clip.name() + "' failed: " + renderer.error());
       break;
   }
+  if (intoCache) cache_.abandon(entry);
   clip.finish();
 }
 

@@ -2,11 +2,15 @@
 // SongLibrary: rendered music and sound clips. It is given pieces — a name, a length and a
 // function that writes the arrangement — as songs (rendered only when first asked for) and
 // effects (short sounds, started ahead of the songs), and owns one clip per piece, made at
-// once with the piece's length. Renders run on at most two background threads
-// (each with its own synthesizer and loaded SoundFont) and stream into their clips, so
-// playback can start as soon as a clip is handed out. Finished renders go to the
-// RenderCache; a cached song loads from disk instead of rendering. The library cancels
-// what is still rendering and joins its threads when it goes.
+// once with the piece's length. Renders run on at most two background threads and stream
+// into their clips, so playback can start as soon as a clip is handed out. Synthesizers (each
+// with its loaded SoundFont, about 9 MB) are shared by the threads: one is loaded for the first
+// piece that must be rendered, a second only while the first is held by a long render, and
+// each goes once it has had no work for a while. Effects render ahead of songs.
+// With a RenderCache folder, a song renders straight into its cache entry and a cached song
+// plays from its entry, so a song costs memory only for the pages around what is being played;
+// effects, and everything without a cache folder, hold their samples in the heap.
+// The library cancels what is still rendering and joins its threads when it goes.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -39,8 +43,10 @@ struct SongLibraryOptions {
   std::filesystem::path soundFont;    // empty: SynthRenderer::defaultSoundFont()
   std::filesystem::path cacheFolder;  // where renders are kept; empty: no render cache
   bool useCache = true;              // off, or no folder: every piece renders
-  int renderThreads = 2;              // 1 or 2
-  int residentSongs = 4;              // rendered songs (up to 32 MB each) kept while nothing plays them
+  int renderThreads = 2;              // 1 or 2; also the most synthesizers loaded at once
+  int residentSongs = 4;              // rendered songs kept while nothing plays them (heap clips: up to 32 MB each)
+  // How long an idle synthesizer (with its SoundFont) is kept after its last render.
+  std::chrono::milliseconds releaseSynthAfter{2000};
 };
 
 class SongLibrary {
@@ -50,6 +56,8 @@ class SongLibrary {
     int cacheLoads = 0;  // clips filled from the cache
     int failures = 0;
     int cancelled = 0;
+    int soundFontLoads = 0;  // synthesizers made (each loads the SoundFont)
+    int synthsLoaded = 0;    // synthesizers alive now
   };
 
   SongLibrary(std::vector<LibraryPiece> songs, std::vector<LibraryPiece> effects, SongLibraryOptions options = {});
@@ -80,9 +88,10 @@ class SongLibrary {
 
   // Waits until `clip` is complete; false on time-out.
   bool waitUntilComplete(const std::shared_ptr<AudioClip>& clip, std::chrono::milliseconds timeout) const;
-  // Waits until every render thread has its SoundFont loaded; false on time-out or when
-  // the SoundFont is missing.
-  bool waitUntilWarm(std::chrono::milliseconds timeout) const;
+  // Has every render thread load its SoundFont (so a render timed next leaves the load out)
+  // and waits until they have; false on time-out or when the SoundFont is missing or broken.
+  // Threads still let it go after releaseSynthAfter without work.
+  bool waitUntilWarm(std::chrono::milliseconds timeout);
 
   Stats stats() const;
   const std::filesystem::path& soundFont() const { return soundFont_; }
@@ -111,7 +120,14 @@ class SongLibrary {
   void request(int slot, bool urgent);
   void trimResident();  // locked
   void work();
-  void runJob(class SynthRenderer& renderer, const Job& job);
+  void enqueue(Job job, bool urgent);  // locked
+  // An idle synthesizer, or a new one (see the header comment), waiting for one when needed;
+  // `fresh`: always a new one, unless there is one per thread already. Null when the SoundFont
+  // does not load or the library stops.
+  std::unique_ptr<class SynthRenderer> acquireSynth(bool shortJob, bool fresh = false);
+  void returnSynth(std::unique_ptr<class SynthRenderer> synth, bool shortJob);
+  void runJob(const Job& job);
+  void render(class SynthRenderer& renderer, const Arrangement& arrangement, uint64_t key, const Job& job);
 
   std::vector<LibraryPiece> songs_;
   std::vector<LibraryPiece> effects_;
@@ -127,11 +143,23 @@ class SongLibrary {
   std::deque<Job> queue_;
   uint64_t useCounter_ = 0;
   bool stopping_ = false;
-  int warmThreads_ = 0;
-  int coldFailures_ = 0;
+  struct IdleSynth {
+    std::unique_ptr<class SynthRenderer> synth;
+    std::chrono::steady_clock::time_point since;
+  };
+  std::vector<IdleSynth> idleSynths_;
+  int synthsMade_ = 0;          // loading, rendering or idle
+  int busyShort_ = 0;           // of those, loading or rendering for an effect
+  int busyLong_ = 0;            // loading or rendering for a song
+  uint64_t nextTicket_ = 0;     // threads asking for a synthesizer are served in turn
+  uint64_t servedTicket_ = 0;
+  bool warmWanted_ = false;     // waitUntilWarm asks for one synthesizer per thread
+  bool synthBroken_ = false;    // the SoundFont failed to load once: not tried again
+  std::string synthError_;      // why
   std::vector<std::thread> threads_;
+  int threadCount_ = 0;  // set before the threads start (they read it, not threads_)
 
-  std::atomic<int> renders_{0}, cacheLoads_{0}, failures_{0}, cancelled_{0};
+  std::atomic<int> renders_{0}, cacheLoads_{0}, failures_{0}, cancelled_{0}, soundFontLoads_{0};
 };
 
 }  // namespace kelvora

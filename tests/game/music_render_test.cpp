@@ -75,6 +75,7 @@ TEST_F(MusicRenderTest, ASongStreamsIntoItsClipAndComesBackFromTheCache) {
     const auto stats = library.stats();
     EXPECT_EQ(stats.renders, 1);
     EXPECT_EQ(stats.cacheLoads, 0);
+    EXPECT_TRUE(clip->inFile()) << "rendered straight into its cache entry";
     first.assign(clip->samples(), clip->samples() + clip->frameCount() * 2);
     EXPECT_EQ(library.songClip(0), clip) << "a rendered clip is handed out again";
   }
@@ -88,6 +89,8 @@ TEST_F(MusicRenderTest, ASongStreamsIntoItsClipAndComesBackFromTheCache) {
   ASSERT_TRUE(next.waitUntilComplete(clip, 60s));
   EXPECT_EQ(next.stats().renders, 0);
   EXPECT_EQ(next.stats().cacheLoads, 1);
+  EXPECT_EQ(next.stats().soundFontLoads, 0) << "a cached song needs no synthesizer";
+  EXPECT_TRUE(clip->inFile());
   ASSERT_EQ(clip->frameCount() * 2, static_cast<int64_t>(first.size()));
   size_t differ = 0;
   for (size_t i = 0; i < first.size(); ++i) differ += first[i] != clip->samples()[i];
@@ -140,6 +143,59 @@ TEST_F(MusicRenderTest, BeatAndClickClipsAreShortDistinctAndAudible) {
   EXPECT_EQ(library.peekSongClip(0)->framesReady(), 0) << "songs wait until asked for";
   EXPECT_THROW(music.beatClip(3), std::out_of_range);
   EXPECT_THROW(library.songClip(1), std::out_of_range);
+}
+
+TEST_F(MusicRenderTest, ASynthesizerGoesWhenIdleAndLoadsAgainForTheNextRender) {
+  options.useCache = false;
+  options.renderThreads = 1;
+  options.releaseSynthAfter = 0ms;
+  GameMusic music({kShortSong}, options);
+  SongLibrary& library = music.library();
+  EXPECT_EQ(library.stats().soundFontLoads, 0) << "nothing loads before a render is asked for";
+  auto beat = music.beatClip(0);
+  ASSERT_TRUE(library.waitUntilComplete(beat, 30s));
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  while (library.stats().synthsLoaded > 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(library.stats().synthsLoaded, 0) << "let go once idle";
+
+  auto click = music.clickClip();
+  ASSERT_TRUE(library.waitUntilComplete(click, 30s));
+  EXPECT_GT(rms(*click), 0.005) << "the reloaded synthesizer plays";
+  EXPECT_GT(rms(*beat), 0.005);
+  const auto stats = library.stats();
+  EXPECT_EQ(stats.soundFontLoads, 2);
+  EXPECT_EQ(stats.renders, 2);
+  EXPECT_EQ(stats.failures, 0);
+  EXPECT_TRUE(library.waitUntilWarm(30s)) << "warming loads it again on request";
+}
+
+TEST_F(MusicRenderTest, OneSynthesizerTakesTheEffectsThenTheSongAndASecondOnlyBesideALongRender) {
+  options.useCache = false;
+  options.releaseSynthAfter = 60s;
+  SongInfo longSong = kShortSong;
+  longSong.index = 1;
+  longSong.lengthSeconds = 120.0;
+  SongInfo otherSong = kShortSong;
+  otherSong.index = 2;
+  otherSong.seed = 43;
+  GameMusic music({kShortSong, longSong, otherSong}, options);
+  SongLibrary& library = music.library();
+  library.prepareEffects();
+  auto song = library.songClip(0);
+  for (const auto& clip : {music.beatClip(0), music.beatClip(1), music.beatClip(2), music.clickClip(), song})
+    ASSERT_TRUE(library.waitUntilComplete(clip, 60s)) << clip->name();
+  EXPECT_EQ(library.stats().soundFontLoads, 1) << "the effects render first, on the song's synthesizer";
+  EXPECT_EQ(library.stats().synthsLoaded, 1);
+
+  // A long song holds that one; a piece wanted meanwhile gets a second rather than waiting.
+  auto longClip = library.songClip(1);
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  while (longClip->framesReady() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+  auto other = library.songClip(2);
+  ASSERT_TRUE(library.waitUntilComplete(other, 60s));
+  EXPECT_FALSE(longClip->complete()) << "rendered beside the long song, not after it";
+  EXPECT_EQ(library.stats().soundFontLoads, 2);
+  EXPECT_EQ(library.stats().renders, 6);
 }
 
 TEST_F(MusicRenderTest, CancellingStopsARenderAndTheNextRequestStartsOver) {
