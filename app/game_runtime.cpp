@@ -13,6 +13,7 @@ GameRuntime::GameRuntime(GameServicesOptions options)
   PhysicsWorld::install(engine);
   content::addLevelMaterials(render.materials);
   render.world.bend = content::kWorldBend;
+  render.world.bendPoint = content::bendPoint;
   installGame(engine);
   engine.addSystem(&keyboard);
   engine.addSystem(&pad);

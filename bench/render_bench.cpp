@@ -4,9 +4,13 @@
 // One iteration is one whole frame as the headless loop runs it: logic and physics
 // (engine.runFrame), then the frame drawn offscreen and finished (glFinish).
 //
-//   LevelLookFrame/scene:N/samples:S/scale:P   scene N of the build list (2 the song stage,
-//                                      3..17 "Level 1".."Level 15"), S samples per pixel, the
-//                                      3D image drawn at P % of the output's size
+//   LevelLookDefault/scene:N           scene N of the build list (2 the song stage, 3..17
+//                                      "Level 1".."Level 15") at the quality the renderer picks
+//                                      for this machine's GL renderer (what the game draws)
+//   LevelLookFrame/scene:N/samples:S/scale:P/smooth:E   the same with S samples per pixel, the
+//                                      3D image drawn at P % of the output's size, edge
+//                                      smoothing on (1) or off (0); samples 4, scale 100 and
+//                                      smooth 0 is the full quality a GPU gets
 //
 // Counters: median and 99th percentile of the frame in milliseconds; the CPU time the process
 // spent per frame over all its threads (the rasteriser's worker threads do most of the work,
@@ -89,9 +93,11 @@ double at(std::vector<double>& v, double q) {
   return v.empty() ? 0.0 : v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
-void LevelLookFrame(benchmark::State& state) {
+// Frames of `scene`; `choose` sets the renderer's settings (after it picked its own).
+template <class Choose>
+void measureFrames(benchmark::State& state, int scene, Choose&& choose) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  LevelRun level(static_cast<int>(state.range(0)));
+  LevelRun level(scene);
   std::unique_ptr<Screenshot> shot;
   try {
     shot = std::make_unique<Screenshot>(level.engine(), 720, 1280);
@@ -100,8 +106,7 @@ void LevelLookFrame(benchmark::State& state) {
     return;
   }
   Renderer& renderer = shot->renderer();
-  renderer.settings.samples = static_cast<int>(state.range(1));
-  renderer.settings.sceneScale = static_cast<float>(state.range(2)) / 100.0f;
+  choose(renderer.settings);
   // Until the autoplay has tapped and the run is a few seconds in, drawn as it goes so
   // every mesh is uploaded before the measured frames.
   for (int i = 0; i < 60 * 6; ++i) {
@@ -127,16 +132,34 @@ void LevelLookFrame(benchmark::State& state) {
   state.counters["p99_ms"] = at(ms, 0.99);
   state.counters["draw_calls"] = renderer.stats().drawCalls;
   state.counters["triangles"] = renderer.stats().triangles;
+  state.counters["culled"] = renderer.stats().meshesCulled;
   state.counters["samples"] = renderer.samples();
+  state.SetLabel(describe(renderer.settings));
+}
+void LevelLookDefault(benchmark::State& state) {
+  measureFrames(state, static_cast<int>(state.range(0)), [](RenderSettings&) {});
+}
+BENCHMARK(LevelLookDefault)
+    ->ArgNames({"scene"})
+    ->DenseRange(2, 17)
+    ->Iterations(60 * 8)
+    ->Unit(benchmark::kMillisecond);
+
+void LevelLookFrame(benchmark::State& state) {
+  measureFrames(state, static_cast<int>(state.range(0)), [&](RenderSettings& s) {
+    s.samples = static_cast<int>(state.range(1));
+    s.sceneScale = static_cast<float>(state.range(2)) / 100.0f;
+    s.edgeSmoothing = state.range(3) != 0;
+  });
 }
 BENCHMARK(LevelLookFrame)
-    ->ArgNames({"scene", "samples", "scale"})
-    ->ArgsProduct({{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, {4}, {100}})
-    ->Args({3, 2, 100})
-    ->Args({3, 1, 100})
-    ->Args({3, 4, 75})
-    ->Args({3, 2, 75})
-    ->Args({3, 4, 50})
+    ->ArgNames({"scene", "samples", "scale", "smooth"})
+    ->ArgsProduct({{2, 3, 9, 14}, {4}, {100}, {0}})
+    ->Args({3, 1, 100, 0})
+    ->Args({3, 1, 100, 1})
+    ->Args({3, 1, 75, 0})
+    ->Args({3, 1, 66, 0})
+    ->Args({3, 4, 75, 0})
     ->Iterations(60 * 8)
     ->Unit(benchmark::kMillisecond);
 

@@ -32,6 +32,23 @@ const Mesh& lowRing() {
   static const auto m = Mesh::makeTorus(0.12f, 16, 5);
   return *m;
 }
+// Lower still, for props far away (PropKit's low detail).
+const Mesh& farBall() {
+  static const auto m = Mesh::makeSphere(4, 6);
+  return *m;
+}
+const Mesh& farColumn() {
+  static const auto m = Mesh::makeCylinder(6);
+  return *m;
+}
+const Mesh& farCone() {
+  static const auto m = Mesh::makeFrustum(0, 6);
+  return *m;
+}
+const Mesh& farRing() {
+  static const auto m = Mesh::makeTorus(0.12f, 8, 4);
+  return *m;
+}
 
 float range(SeededRandom& r, float lo, float hi) { return lo + (hi - lo) * static_cast<float>(r.unit()); }
 
@@ -126,7 +143,7 @@ void PropKit::add(const std::shared_ptr<Material>& m, const Mesh& shape, const g
 }
 
 void PropKit::box(const std::shared_ptr<Material>& m, glm::vec3 centre, glm::vec3 size, float round, glm::vec3 turn) {
-  if (round > 0) {
+  if (round > 0 && !low_) {
     add(m, *Mesh::makeRoundedBox({glm::vec3(0.0f), size}, round, 1), turned(centre, turn));
   } else {
     add(m, *Mesh::cube(), glm::scale(turned(centre, turn), size));
@@ -134,7 +151,7 @@ void PropKit::box(const std::shared_ptr<Material>& m, glm::vec3 centre, glm::vec
 }
 
 void PropKit::ball(const std::shared_ptr<Material>& m, glm::vec3 centre, glm::vec3 size, glm::vec3 turn) {
-  add(m, lowBall(), glm::scale(turned(centre, turn), size));
+  add(m, low_ ? farBall() : lowBall(), glm::scale(turned(centre, turn), size));
 }
 
 void PropKit::column(const std::shared_ptr<Material>& m, glm::vec3 base, float diameter, float height, float top,
@@ -143,19 +160,20 @@ void PropKit::column(const std::shared_ptr<Material>& m, glm::vec3 base, float d
   const glm::mat4 at = turned(base, turn) * glm::translate(glm::mat4(1.0f), {0, height / 2, 0}) *
                        glm::scale(glm::mat4(1.0f), {diameter, height / 2, diameter});
   if (top < 0) {
-    add(m, lowColumn(), at);
+    add(m, low_ ? farColumn() : lowColumn(), at);
   } else if (top == 0) {
-    add(m, lowCone(), at);
+    add(m, low_ ? farCone() : lowCone(), at);
   } else {
-    add(m, *Mesh::makeFrustum(top / diameter, 12), at);
+    add(m, *Mesh::makeFrustum(top / diameter, low_ ? 6 : 12), at);
   }
 }
 
 void PropKit::ring(const std::shared_ptr<Material>& m, glm::vec3 centre, float diameter, float tube, glm::vec3 turn) {
   if (std::abs(tube - 0.12f) < 1e-3f) {
-    add(m, lowRing(), glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
+    add(m, low_ ? farRing() : lowRing(), glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
   } else {
-    add(m, *Mesh::makeTorus(tube, 20, 5), glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
+    add(m, *Mesh::makeTorus(tube, low_ ? 10 : 20, low_ ? 4 : 5),
+        glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
   }
 }
 

@@ -34,6 +34,10 @@ const PropPaint& propPaint(const LevelLook& look);
 
 class PropKit {
  public:
+  // `lowDetail`: the same parts in fewer triangles, for far away (plain boxes instead of
+  // rounded ones, balls, columns and rings with half the segments).
+  explicit PropKit(bool lowDetail = false) : low_(lowDetail) {}
+
   // Where the next parts go: a spot, a turn about y (degrees) and a size factor.
   void place(glm::vec3 at, float yawDegrees = 0, float scale = 1);
 
@@ -58,6 +62,7 @@ class PropKit {
 
  private:
   void add(const std::shared_ptr<Material>& m, const Mesh& shape, const glm::mat4& local);
+  bool low_ = false;
   glm::mat4 origin_{1.0f};
   std::vector<std::pair<std::shared_ptr<Material>, std::shared_ptr<Mesh>>> parts_;
 };

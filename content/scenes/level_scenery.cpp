@@ -39,10 +39,13 @@ void gate(PropKit& k, const LevelLook& look, const PropPaint& p, float z) {
   k.box(p.glow, {0, top - 0.35f, -0.26f}, {2 * kTrackHalfWidth + 2.0f, 0.12f, 0.05f});
 }
 
-PropKit arrange(const LevelLook& look, int arrangement, float length) {
+// World units ahead of the camera beyond which a tile's scenery is drawn in low detail.
+constexpr float kLowDetailBeyond = 60.0f;
+
+PropKit arrange(const LevelLook& look, int arrangement, float length, bool lowDetail) {
   const PropPaint& paint = propPaint(look);
   SeededRandom r(std::hash<std::string>{}(look.scene) * 31 + static_cast<uint64_t>(arrangement));
-  PropKit kit;
+  PropKit kit(lowDetail);
   const float y = standHeight(look);
   for (float side : {-1.0f, 1.0f}) {
     int i = side < 0 ? 0 : 1;
@@ -62,14 +65,21 @@ PropKit arrange(const LevelLook& look, int arrangement, float length) {
   return kit;
 }
 
+// An arrangement in full and in low detail: the same props from the same random draws, so
+// their parts pair up by material.
+struct Arrangement {
+  PropKit full, low;
+};
+
 // The arrangements of a look and length, made on first use.
-const PropKit& arrangement(const LevelLook& look, float length) {
-  static std::map<std::pair<const LevelLook*, long>, std::array<std::unique_ptr<PropKit>, kArrangements>> made;
+const Arrangement& arrangement(const LevelLook& look, float length) {
+  static std::map<std::pair<const LevelLook*, long>, std::array<std::unique_ptr<Arrangement>, kArrangements>> made;
   static int turn = 0;
   auto& set = made[{&look, std::lround(length * 100)}];
   const int i = turn++ % kArrangements;
-  if (!set[static_cast<size_t>(i)]) set[static_cast<size_t>(i)] = std::make_unique<PropKit>(arrange(look, i, length));
-  return *set[static_cast<size_t>(i)];
+  auto& slot = set[static_cast<size_t>(i)];
+  if (!slot) slot = std::make_unique<Arrangement>(Arrangement{arrange(look, i, length, false), arrange(look, i, length, true)});
+  return *slot;
 }
 
 }  // namespace
@@ -77,10 +87,17 @@ const PropKit& arrangement(const LevelLook& look, float length) {
 Template withLevelScenery(Template tile, float length) {
   return [tile = std::move(tile), length](Engine& engine) -> Object& {
     Object& root = tile(engine);
-    const PropKit& kit = arrangement(levelLook(engine.scenes().buildingName()), length);
+    const Arrangement& kit = arrangement(levelLook(engine.scenes().buildingName()), length);
     Object& scenery = engine.createObject("Scenery", &root);
-    for (const auto& [material, mesh] : kit.parts())
-      engine.createObject("Props", &scenery).add<MeshRenderer>(mesh, material);
+    const auto& low = kit.low.parts();
+    for (size_t i = 0; i < kit.full.parts().size(); ++i) {
+      const auto& [material, mesh] = kit.full.parts()[i];
+      auto& r = engine.createObject("Props", &scenery).add<MeshRenderer>(mesh, material);
+      if (i < low.size() && low[i].first == material && low[i].second->indices.size() < mesh->indices.size()) {
+        r.lowDetail = low[i].second;
+        r.lowDetailBeyond = kLowDetailBeyond;
+      }
+    }
     return root;
   };
 }

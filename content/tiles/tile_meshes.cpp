@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -25,13 +26,37 @@ std::shared_ptr<const Mesh> unitRounded(glm::vec3 size, float radius, int steps)
 
 }  // namespace
 
+namespace {
+
+// The rounding of a part by its material: radius (world units) and bevel steps; radius 0 for
+// plain boxes.
+std::pair<float, int> roundingOf(const TileBox& box) {
+  if (box.material == "Hurdle") return {0.12f, 2};
+  if (box.material == "Track") return {0.08f, 2};
+  if (box.material == "Edge") return {0.04f, 1};  // thin: one step rounds it
+  return {0.0f, 0};
+}
+
+}  // namespace
+
+std::shared_ptr<const Mesh> tilePartLowMesh(const TileBox& box) {
+  if (box.material == "Cube") {
+    static const std::shared_ptr<const Mesh> cube = Mesh::makeRoundedBox({}, 0.14f, 1);
+    return cube;
+  }
+  const auto [radius, steps] = roundingOf(box);
+  if (radius <= 0 || steps < 2 || box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0) return nullptr;
+  static std::map<std::tuple<std::string, long, long, long>, std::shared_ptr<const Mesh>> cache;
+  const auto key = std::make_tuple(box.material, std::lround(box.size.x * 1000), std::lround(box.size.y * 1000),
+                                   std::lround(box.size.z * 1000));
+  auto& slot = cache[key];
+  if (!slot) slot = unitRounded(box.size, radius, 1);
+  return slot;
+}
+
 std::shared_ptr<const Mesh> tilePartMesh(const TileBox& box) {
   if (box.material == "Cube") return Mesh::roundedCube();
-  float radius = 0;
-  int steps = 2;
-  if (box.material == "Hurdle") radius = 0.12f;
-  if (box.material == "Track") radius = 0.08f;
-  if (box.material == "Edge") radius = 0.04f, steps = 1;  // thin: one step rounds it
+  const auto [radius, steps] = roundingOf(box);
   if (radius <= 0 || box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0) return Mesh::cube();
   static std::map<std::tuple<std::string, long, long, long>, std::shared_ptr<const Mesh>> cache;
   const auto key = std::make_tuple(box.material, std::lround(box.size.x * 1000), std::lround(box.size.y * 1000),

@@ -14,5 +14,12 @@ namespace kelvora::content {
 
 struct TileBox;
 std::shared_ptr<const Mesh> tilePartMesh(const TileBox& box);
+// The same part for far away (MeshRenderer::lowDetail): one bevel step instead of two, cut
+// along the track as the full one is so it bends the same; null where the full mesh is
+// already as plain.
+std::shared_ptr<const Mesh> tilePartLowMesh(const TileBox& box);
+// World units ahead of the camera beyond which the low-detail part is drawn: its bevels are
+// about a pixel there.
+inline constexpr float kTilePartLowDetailBeyond = 60.0f;
 
 }  // namespace kelvora::content

@@ -13,8 +13,11 @@ void addTilePart(Engine& engine, Object& part, const TileBox& box, glm::vec3 loc
   part.setLocalScale(localScale);
   part.add<BoxCollider>(glm::vec3(1.0f), glm::vec3(0.0f), box.trigger);
   if (!box.visible) return;
-  if (MaterialLibrary* library = engine.service<MaterialLibrary>())
-    part.add<MeshRenderer>(tilePartMesh(box), library->get(box.material));
+  if (MaterialLibrary* library = engine.service<MaterialLibrary>()) {
+    auto& r = part.add<MeshRenderer>(tilePartMesh(box), library->get(box.material));
+    r.lowDetail = tilePartLowMesh(box);
+    r.lowDetailBeyond = r.lowDetail ? kTilePartLowDetailBeyond : 0.0f;
+  }
 }
 
 }  // namespace kelvora::content

@@ -3,6 +3,8 @@
 // needed to show something:
 //   auto& r = obj.add<MeshRenderer>(Mesh::cube(), library.get("Ground"));
 // Hidden while `visible` is false, the component is disabled or the object is inactive.
+// A `lowDetail` mesh of the same shape with fewer triangles is drawn instead once the mesh's
+// centre is more than `lowDetailBeyond` world units ahead of the camera (0: never).
 #include <memory>
 
 #include "engine/core/component.h"
@@ -22,6 +24,8 @@ class MeshRenderer : public Component {
   std::shared_ptr<const Mesh> mesh;
   std::shared_ptr<Material> material;
   bool visible = true;
+  std::shared_ptr<const Mesh> lowDetail;
+  float lowDetailBeyond = 0;
 };
 
 }  // namespace kelvora

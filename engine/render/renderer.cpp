@@ -6,6 +6,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -19,6 +20,12 @@
 namespace kelvora {
 
 namespace {
+
+// The bloom's image is this many times smaller than the 3D image along each side.
+constexpr int kBloomDivisor = 8;
+
+// Triangles a software rasteriser is handed at a time (see drawItems).
+constexpr int kFlushEveryTriangles = 6000;
 
 // Floats a particle takes in the vertex buffer: two triangles of position, corner and colour.
 constexpr size_t kParticleFloats = 6 * 9;
@@ -61,15 +68,22 @@ Renderer::Renderer(Engine& engine)
       particles_("particles", shaders::particleVertex(bendOf(engine)).c_str(), shaders::kParticleFragment),
       bright_("bloom bright pass", shaders::kFullscreenVertex, shaders::kBrightFragment),
       blur_("bloom blur", shaders::kFullscreenVertex, shaders::kBlurFragment),
-      composite_("bloom composite", shaders::kFullscreenVertex,
-                 withDefines(shaders::kCompositeFragment, "#define SCALED 0\n").c_str()),
-      compositeScaled_("bloom composite, scaled", shaders::kFullscreenVertex,
-                       withDefines(shaders::kCompositeFragment, "#define SCALED 1\n").c_str()),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       worldVertex_(shaders::worldVertex(bendOf(engine))) {
   // Every feature builds now, so a shader fault shows here and not mid-game; each variant is
   // still made only when a material first needs it.
   for (int key : {0, 8 | 16 | 32 | 1, 8 | 2, 8 | 3, 4}) variant(key);
+  for (int key : {0, 1, 2 | 4, 1 | 4}) composite(key);
+  if (const WorldShader* world = engine.service<WorldShader>()) {
+    bends_ = !world->bend.empty();
+    bendPoint_ = world->bendPoint;
+  }
+  if (!engine.service<ShaderGlobals>()) bendPoint_ = nullptr;
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  software_ = isSoftwareRasteriser(name ? name : "");
+  flushEvery_ = software_ ? kFlushEveryTriangles : 0;
+  settings = settingsFor(qualityFor(name ? name : ""));
+  Log::info(std::string("render quality: ") + describe(settings) + " (" + (name ? name : "unknown renderer") + ")");
   pu_ = {particles_.uniform("uView"), particles_.uniform("uProjection")};
   particleGlobals_ = GlobalUniforms(particles_.id());
   glGenVertexArrays(1, &emptyVao_);
@@ -139,6 +153,18 @@ void Renderer::usePass(WorldVariant& v) {
   glUniform1f(wu.fogDistance, pass_.fogDistance);
 }
 
+GlProgram& Renderer::composite(int key) {
+  auto& slot = composites_[key];
+  if (!slot) {
+    const std::string defines = "#define SCALED " + std::to_string(key & 1) + "\n#define SMOOTH " +
+                                std::to_string((key >> 1) & 1) + "\n#define BLOOM " + std::to_string((key >> 2) & 1) +
+                                "\n";
+    slot = std::make_unique<GlProgram>("composite", shaders::kFullscreenVertex,
+                                       withDefines(shaders::kCompositeFragment, defines).c_str());
+  }
+  return *slot;
+}
+
 void Renderer::setOutputSize(int width, int height) { viewport_ = ReferenceViewport::fit(width, height); }
 
 void Renderer::render(Engine&) {
@@ -201,12 +227,21 @@ void Renderer::drawFrame() {
                                    glm::ivec2(1));
   const glm::ivec2 window{static_cast<int>(viewport_.windowSize.x), static_cast<int>(viewport_.windowSize.y)};
 
-  // The bars around the layout.
+  // The bars around the layout. A software rasteriser pays for every pixel a clear writes, so
+  // there only the bars are cleared, and only when there are any: the composite covers the
+  // layout's area, and nothing drawn into the target reads its depth without clearing it
+  // first (a camera view clears its own rect). A GPU clears everything (cheap there, and it
+  // spares a tiled GPU from loading the old picture).
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, window.x, window.y);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!software_) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (origin != glm::ivec2(0) || size != window) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
 
   // The 3D image: drawn multisampled (at sceneScale of the layout's size), resolved, bloomed,
   // then laid into the layout's area.
@@ -231,7 +266,9 @@ void Renderer::drawFrame() {
   if (bloom) bloomPass(scene);
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(origin.x, origin.y, size.x, size.y);
-  GlProgram& composite = scene == size ? composite_ : compositeScaled_;
+  const bool scaled = scene != size;
+  const bool smooth = settings.edgeSmoothing && samples_ == 1 && !scaled;
+  GlProgram& composite = this->composite((scaled ? 1 : 0) | (smooth ? 2 : 0) | (bloom ? 4 : 0));
   composite.use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneColor_);
@@ -239,7 +276,7 @@ void Renderer::drawFrame() {
   glBindTexture(GL_TEXTURE_2D, bloomTex_[0]);
   glUniform1i(composite.uniform("uScene"), 0);
   glUniform1i(composite.uniform("uBloom"), 1);
-  glUniform1f(composite.uniform("uStrength"), bloom ? settings.bloomStrength : 0.0f);
+  glUniform1f(composite.uniform("uStrength"), settings.bloomStrength);
   glUniform2i(composite.uniform("uOrigin"), origin.x, origin.y);
   glBindVertexArray(emptyVao_);
   glDisable(GL_DEPTH_TEST);
@@ -273,14 +310,19 @@ void Renderer::drawCameraInto(const Camera& camera, const Rect& area, const Rect
 void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
   ++stats_.cameras;
   const Color& cc = camera.clearColor;
+  const bool sky = camera.gradientSky && camera.clear == CameraClear::Color;
+  // The sky covers every pixel the world leaves, so on a software rasteriser its colour clear
+  // would be written for nothing.
+  const bool clearColor = camera.clear == CameraClear::Color && !(sky && software_);
   glClearColor(cc.r, cc.g, cc.b, 1.0f);
-  glClear(camera.clear == CameraClear::Color ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+  glClear(clearColor ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
 
   const glm::mat4 view = camera.viewMatrix();
   const glm::mat4 projection = camera.projectionMatrix(static_cast<float>(size.x) / static_cast<float>(size.y));
 
   opaque_.clear();
   transparent_.clear();
+  const Frustum frustum = frustumOf(camera, static_cast<float>(size.x) / static_cast<float>(size.y));
   for (const MeshRenderer* r : renderers_) {
     const GpuMeshCache::Entry& gpu = meshes_.get(r->mesh);
     const glm::mat4 world = r->object().drawMatrix();  // bodies smoothed between physics steps
@@ -289,13 +331,19 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
     const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
                                   glm::length(glm::vec3(world[2]))});
     const float radius = gpu.radius * scale;
-    // Only behind the camera or past the far plane: the world's bend moves geometry sideways,
-    // so sideways culling could drop what the bend brings into view.
-    if (c.z - radius > -camera.nearPlane || -c.z - radius > camera.farPlane) {
+    // Behind the camera or past the far plane (before the bend, which moves only sideways
+    // and up).
+    if (c.z - radius > -camera.nearPlane || -c.z - radius > camera.farPlane ||
+        !inView(frustum, c, radius, r->material->curved)) {
       ++stats_.meshesCulled;
       continue;
     }
-    (r->material->transparent ? transparent_ : opaque_).push_back({r, &gpu, mv, -c.z});
+    // Far enough ahead, the same shape in fewer triangles: each one costs the rasteriser's
+    // set-up on the drawing thread, however few pixels it covers.
+    const bool low = r->lowDetail && r->lowDetailBeyond > 0 && -c.z > r->lowDetailBeyond &&
+                     !r->lowDetail->indices.empty();
+    const GpuMeshCache::Entry* drawn = low ? &meshes_.get(r->lowDetail) : &gpu;
+    (r->material->transparent ? transparent_ : opaque_).push_back({r, drawn, mv, -c.z});
   }
   // Near to far: what is hidden behind nearer surfaces fails the depth test before it is
   // shaded, which on a software rasteriser is most of the frame's cost.
@@ -311,6 +359,7 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
   pass_.fogDistance = camera.fogDistance;
   world_ = nullptr;
   boundMaterial_ = nullptr;
+  sinceFlush_ = 0;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -321,7 +370,7 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
   glDisable(GL_BLEND);
   drawItems(opaque_);
   // The sky fills only what no surface covered.
-  if (camera.gradientSky && camera.clear == CameraClear::Color) drawSky(camera, view, projection);
+  if (sky) drawSky(camera, view, projection);
 
   if (!transparent_.empty()) {
     glEnable(GL_BLEND);
@@ -334,6 +383,34 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
+}
+
+Renderer::Frustum Renderer::frustumOf(const Camera& camera, float aspect) const {
+  const float ty = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  const float tx = ty * (aspect > 0 ? aspect : 1.0f);
+  return {tx, ty, std::sqrt(1.0f + tx * tx), std::sqrt(1.0f + ty * ty)};
+}
+
+// A view-space sphere, moved as the bend moves its centre when the mesh is curved, against
+// the four side planes of the view. The bend grows with depth, so across the sphere it moves
+// the far and the near point most differently from the centre: the sphere grows by the larger
+// of those differences, and nothing the bend brings into the view is left out.
+bool Renderer::inView(const Frustum& f, glm::vec3 c, float radius, bool curved) const {
+  if (curved && bendPoint_) {
+    const ShaderGlobals& globals = *engine_.service<ShaderGlobals>();
+    const glm::vec3 bent = bendPoint_(c, globals);
+    const glm::vec3 moved = bent - c;
+    const glm::vec3 far = c - glm::vec3(0, 0, radius), near = c + glm::vec3(0, 0, radius);
+    const float spread = std::max(glm::length(bendPoint_(far, globals) - far - moved),
+                                  glm::length(bendPoint_(near, globals) - near - moved));
+    c = bent;
+    radius += spread;
+  } else if (curved && bends_) {
+    return true;  // bent in a way the CPU cannot follow: only the depth tests apply
+  }
+  const float depth = -c.z;
+  // Signed distances to the planes, positive inside; out when a whole radius outside one.
+  return f.tx * depth - std::abs(c.x) > -radius * f.secX && f.ty * depth - std::abs(c.y) > -radius * f.secY;
 }
 
 void Renderer::applyMaterial(const Material& m) {
@@ -395,6 +472,13 @@ void Renderer::drawItems(const std::vector<Item>& items) {
     glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += item.gpu->indexCount / 3;
+    // A software rasteriser sets triangles up on this thread and shades them on its workers
+    // only once the commands are flushed: handing them over in parts lets the workers shade
+    // the near part while this thread sets up the rest.
+    if (flushEvery_ > 0 && (sinceFlush_ += item.gpu->indexCount / 3) >= flushEvery_) {
+      glFlush();
+      sinceFlush_ = 0;
+    }
   }
   glBindVertexArray(0);
 }
@@ -495,7 +579,7 @@ void Renderer::ensureTargets(glm::ivec2 size) {
   }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     throw RenderError("the 3D image's offscreen target is not usable on this GPU");
-  const glm::ivec2 small = glm::max(size / 4, glm::ivec2(1));
+  const glm::ivec2 small = glm::max(size / kBloomDivisor, glm::ivec2(1));
   for (int i = 0; i < 2; ++i) {
     makeTexture(bloomTex_[i], small);
     glGenFramebuffers(1, &bloomFbo_[i]);
@@ -507,7 +591,7 @@ void Renderer::ensureTargets(glm::ivec2 size) {
 }
 
 void Renderer::bloomPass(glm::ivec2 size) {
-  const glm::ivec2 small = glm::max(size / 4, glm::ivec2(1));
+  const glm::ivec2 small = glm::max(size / kBloomDivisor, glm::ivec2(1));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -518,6 +602,7 @@ void Renderer::bloomPass(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[0]);
   bright_.use();
   glUniform1i(bright_.uniform("uScene"), 0);
+  glUniform2f(bright_.uniform("uTexel"), 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
   glUniform1f(bright_.uniform("uThreshold"), settings.bloomThreshold);
   glBindTexture(GL_TEXTURE_2D, sceneColor_);
   glDrawArrays(GL_TRIANGLES, 0, 3);

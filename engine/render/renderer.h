@@ -1,9 +1,13 @@
 #pragma once
 // Renderer: draws the frame with OpenGL 3.3 core (through libepoxy) as the engine's render
-// step: every camera's 3D view (its sky, opaque meshes grouped by material, then transparent
-// ones far to near, then particles, added) into a multisampled offscreen image, resolved, a
-// cheap bloom over it, then the canvases.
-// The 720x1280 reference layout is fitted into the output and centred; the bars stay black.
+// step: every camera's 3D view (opaque meshes near to far, the sky where they left room,
+// transparent ones far to near, then particles, added) into an offscreen image, a cheap bloom
+// over it, the image laid into the output (the composite), then the canvases. Meshes wholly
+// outside the view (after the world's bend) are skipped, far ones drawn in their low detail.
+// The quality follows the GL renderer (render_settings.h): a GPU draws the 3D image
+// multisampled and resolves it; a software rasteriser draws one sample and the composite
+// smooths its edges. The 720x1280 reference layout is fitted into the output and centred; the
+// bars stay black.
 //
 // Constructing one needs a current GL context and registers it with the engine as a system;
 // the windowed backend and the screenshot runner own one. It reads the MaterialLibrary,
@@ -11,6 +15,7 @@
 // bend is built into the world and particle programs, and every shader global is uploaded to
 // both by name each frame. Start reading at drawFrame.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,6 +28,7 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/global_uniforms.h"
 #include "engine/render/gpu_mesh_cache.h"
+#include "engine/render/render_settings.h"
 #include "engine/input/reference_viewport.h"
 
 namespace kelvora {
@@ -30,6 +36,7 @@ namespace kelvora {
 class Camera;
 class MeshRenderer;
 class Material;
+class ShaderGlobals;
 class ParticleEmitter;
 class UiRenderer;
 
@@ -39,19 +46,6 @@ struct RenderStats {
   int cameras = 0;
   int meshesCulled = 0;
   int particles = 0;
-};
-
-struct RenderSettings {
-  // Multisampling of the 3D image (smooth edges); clamped to what the GPU offers, 1 turns it
-  // off. A change takes effect at the next frame (the offscreen targets are made again).
-  int samples = 4;
-  // The share of the output's pixels, along each side, that the 3D image is drawn at (0.25..1);
-  // below 1 it is filtered up to the output, so each frame shades fewer pixels. The UI is
-  // always drawn at the output's size.
-  float sceneScale = 1.0f;
-  bool bloom = true;
-  float bloomThreshold = 0.8f;  // brightness (of the brightest channel, 0..1) above which colours glow
-  float bloomStrength = 0.9f;
 };
 
 class Renderer : public EngineSystem {
@@ -73,6 +67,7 @@ class Renderer : public EngineSystem {
   GLuint target() const { return target_; }
   const ReferenceViewport& viewport() const { return viewport_; }
 
+  // Chosen for the GL renderer when made (settingsFor(qualityFor(...))); free to change.
   RenderSettings settings;
   bool autoDraw = true;
   const RenderStats& stats() const { return stats_; }
@@ -90,6 +85,13 @@ class Renderer : public EngineSystem {
     glm::vec3 center;
     float radius;
   };
+  // The side planes of a camera's view: tangents of the half angles and their secants.
+  struct Frustum {
+    float tx, ty, secX, secY;
+  };
+  Frustum frustumOf(const Camera& camera, float aspect) const;
+  // Whether a view-space sphere can show in the view (false: wholly outside a side plane).
+  bool inView(const Frustum& frustum, glm::vec3 center, float radius, bool curved) const;
   void gather();
   void drawCamera(const Camera& camera, glm::ivec2 size);
   // A camera shown by a CameraView: into `area`, clipped to `clip` (window pixels).
@@ -103,11 +105,18 @@ class Renderer : public EngineSystem {
   void releaseTargets();
 
   Engine& engine_;
+  bool software_ = false;
+  int flushEvery_ = 0, sinceFlush_ = 0;  // triangles per hand-over to a software rasteriser (0: no extra flushes)
+  bool bends_ = false;  // the world shader has a bend
+  std::function<glm::vec3(const glm::vec3&, const ShaderGlobals&)> bendPoint_;  // its CPU twin, if any  // the GL renderer is a software rasteriser (every pixel costs CPU)
   GLuint target_ = 0;
   ReferenceViewport viewport_ = ReferenceViewport::fit(720, 1280);
   RenderStats stats_;
 
-  GlProgram particles_, bright_, blur_, composite_, compositeScaled_, sky_;
+  // The composite in the variant of its switches (SCALED 1, SMOOTH 2, BLOOM 4), made when first used.
+  GlProgram& composite(int key);
+  std::unordered_map<int, std::unique_ptr<GlProgram>> composites_;
+  GlProgram particles_, bright_, blur_, sky_;
   std::string worldVertex_;  // with the game's bend in place; the variants add their switches
   struct WorldUniforms {
     GLint modelView, normalMatrix, projection, curved, color, emission, edgeGlow, shininess, lightDir,

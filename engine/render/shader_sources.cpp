@@ -232,14 +232,21 @@ void main() {
 const char* const kBrightFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
+uniform vec2 uTexel;  // one pixel of the scene image
 uniform float uThreshold;
 out vec4 fragColor;
 void main() {
-  vec3 c = texture(uScene, vUv).rgb;
-  // By the brightest channel, not the luminance: a full blue glows as a full yellow does.
-  float peak = max(c.r, max(c.g, c.b));
-  float k = max(peak - uThreshold, 0.0) / max(peak, 1e-4);
-  fragColor = vec4(c * k, 1.0);
+  // Four filtered taps, each the mean of 2x2 pixels, spread over the 8x8 block this pixel
+  // stands for, so a small glow does not flicker in and out as it moves.
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < 4; ++i) {
+    vec2 o = vec2(i == 1 || i == 3 ? 2.0 : -2.0, i >= 2 ? 2.0 : -2.0);
+    vec3 c = texture(uScene, vUv + o * uTexel).rgb;
+    // By the brightest channel, not the luminance: a full blue glows as a full yellow does.
+    float peak = max(c.r, max(c.g, c.b));
+    sum += c * (max(peak - uThreshold, 0.0) / max(peak, 1e-4));
+  }
+  fragColor = vec4(sum * 0.25, 1.0);
 }
 )";
 
@@ -249,12 +256,11 @@ uniform sampler2D uImage;
 uniform vec2 uStep;  // one texel along the blur direction
 out vec4 fragColor;
 void main() {
-  const float w[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
-  vec3 c = texture(uImage, vUv).rgb * w[0];
-  for (int i = 1; i < 5; ++i) {
-    c += texture(uImage, vUv + uStep * float(i) * 1.5).rgb * w[i];
-    c += texture(uImage, vUv - uStep * float(i) * 1.5).rgb * w[i];
-  }
+  // A Gaussian over about three texels each way (24 pixels of the scene at an eighth of its
+  // size) in five filtered taps: the outer ones fall between two texels and take both.
+  vec3 c = texture(uImage, vUv).rgb * 0.30;
+  c += (texture(uImage, vUv + uStep * 1.3).rgb + texture(uImage, vUv - uStep * 1.3).rgb) * 0.25;
+  c += (texture(uImage, vUv + uStep * 3.0).rgb + texture(uImage, vUv - uStep * 3.0).rgb) * 0.10;
   fragColor = vec4(c, 1.0);
 }
 )";
@@ -266,13 +272,49 @@ uniform sampler2D uBloom;
 uniform float uStrength;
 uniform ivec2 uOrigin;  // where the image's first pixel lands in the target
 out vec4 fragColor;
+
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
 void main() {
 #if SCALED
   vec3 c = texture(uScene, vUv).rgb;  // drawn smaller than the target: filtered up
 #else
-  vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy) - uOrigin, 0).rgb;  // one to one: no filtering
+  ivec2 p = ivec2(gl_FragCoord.xy) - uOrigin;
+  vec3 c = texelFetch(uScene, p, 0).rgb;  // one to one: no filtering
+#if SMOOTH
+  // Edge smoothing for a one-sample image. The four neighbours give the local contrast and,
+  // through the means of the 2x2 blocks at the pixel's corners (estimated from them, so a
+  // staircase reads as one straight edge), the edge's way. Where the contrast is high, the
+  // pixel takes the mean of two filtered taps along the edge, spread further for edges close
+  // to the rows or columns (their stairs are longer), so the stairs turn into the in-between
+  // shades multisampling gives. A mean that leaves the neighbours' range crossed another edge
+  // and is not used; flat areas keep their pixels.
+  vec2 texel = 1.0 / vec2(textureSize(uScene, 0));
+  vec2 at = (vec2(p) + 0.5) * texel;
+  ivec2 last = textureSize(uScene, 0) - 1;
+  float ln = luma(texelFetch(uScene, min(p + ivec2(0, 1), last), 0).rgb);
+  float ls = luma(texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb);
+  float le = luma(texelFetch(uScene, min(p + ivec2(1, 0), last), 0).rgb);
+  float lw = luma(texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb);
+  float lc = luma(c);
+  // A corner block's mean, its diagonal pixel taken as the mean of the two beside it.
+  float nw = 0.25 * (lc + ln + lw) + 0.125 * (ln + lw), ne = 0.25 * (lc + ln + le) + 0.125 * (ln + le);
+  float sw = 0.25 * (lc + ls + lw) + 0.125 * (ls + lw), se = 0.25 * (lc + ls + le) + 0.125 * (ls + le);
+  float lo = min(lc, min(min(ln, ls), min(le, lw)));
+  float hi = max(lc, max(max(ln, ls), max(le, lw)));
+  // The brightness gradient turned a quarter: the way along the edge.
+  vec2 along = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));
+  float minor = min(abs(along.x), abs(along.y));
+  vec2 dir = clamp(along / (minor + max(0.03 * (nw + ne + sw + se), 0.01)), vec2(-3.0), vec2(3.0));
+  vec3 avg = 0.5 * (texture(uScene, at + dir * (0.25 * texel)).rgb + texture(uScene, at - dir * (0.25 * texel)).rgb);
+  float la = luma(avg);
+  float use = step(max(0.05, hi * 0.1), hi - lo) * step(lo, la) * step(la, hi);
+  c = mix(c, avg, use);
 #endif
-  if (uStrength > 0.0) c += texture(uBloom, vUv).rgb * uStrength;  // unbloomed: its image is stale
+#endif
+#if BLOOM
+  c += texture(uBloom, vUv).rgb * uStrength;
+#endif
   c = c / (1.0 + max(c - 1.0, 0.0));  // soft shoulder above 1 instead of a hard clip
   fragColor = vec4(c, 1.0);
 }

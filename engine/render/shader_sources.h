@@ -24,7 +24,9 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;
-// SCALED 1 (a #define after the #version line): the 3D image is smaller than the target.
+// Switches (#defines after the #version line): SCALED 1 when the 3D image is smaller than the
+// target; SMOOTH 1 smooths a one-sample image's edges (at full scale only); BLOOM 1 adds the
+// bloom image.
 extern const char* const kCompositeFragment;
 
 }  // namespace kelvora::shaders

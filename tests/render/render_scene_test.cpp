@@ -4,6 +4,7 @@
 // context can be had at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -198,9 +199,10 @@ TEST_F(RenderTest, ParticlesGlowAsCameraFacingQuadsAddedOverTheScene) {
   EXPECT_EQ(outside, 0);
 }
 
-// Multisampling smooths the slanted edge of a cube: with it, the edge has pixels part red and
-// part background; without it, every pixel is one or the other.
-TEST_F(RenderTest, MultisamplingSmoothsEdges) {
+// The slanted edge of a cube is smoothed by multisampling (the full quality) and, with one
+// sample, by the edge smoothing of the software quality: either way the edge has pixels part
+// red and part background; with neither, every pixel is one or the other.
+TEST_F(RenderTest, MultisamplingAndEdgeSmoothingSmoothEdges) {
   auto red = services.materials.add("Red", {1, 0, 0, 1});
   red->lit = false;
   red->setFloat("_EdgeGlow", 0);
@@ -214,20 +216,26 @@ TEST_F(RenderTest, MultisamplingSmoothsEdges) {
   c.clearColor = {0, 0, 0, 1};
   c.fogDistance = 0;
   engine.runFrame(1.0 / 60);
-  auto partial = [&] {
+  auto partial = [&](RenderQuality quality, int samples, bool smoothing) {
+    RenderSettings& s = shot_->renderer().settings;
+    s = settingsFor(quality);
+    s.bloom = false;
+    s.samples = samples;
+    s.edgeSmoothing = smoothing;
     const PixelImage img = shot_->capture();
     int n = 0;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) n += img.at(x, y).r > 0.15f && img.at(x, y).r < 0.85f;
     return n;
   };
-  const int smooth = partial();
+  const int multisampled = partial(RenderQuality::Full, 4, false);
   EXPECT_EQ(shot_->renderer().samples(), 4);
-  shot_->renderer().settings.samples = 1;
-  const int hard = partial();
+  const int smoothed = partial(RenderQuality::Software, 1, true);
   EXPECT_EQ(shot_->renderer().samples(), 1);
-  EXPECT_GT(smooth, 600) << "the edges are not smoothed";
-  EXPECT_LT(hard, smooth / 20);
+  const int hard = partial(RenderQuality::Software, 1, false);
+  EXPECT_GT(multisampled, 600) << "multisampling does not smooth the edges";
+  EXPECT_GT(smoothed, 600) << "edge smoothing does not smooth the edges";
+  EXPECT_LT(hard, std::min(multisampled, smoothed) / 20);
 }
 
 // A 3D image drawn at half the layout's size still fills the layout: the same cube covers the
