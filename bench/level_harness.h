@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/game_runtime.h"
 #include "content/music/song_catalogue.h"
@@ -90,24 +91,18 @@ class Level {
     engine().runFrame(kFrame);
   }
 
-  // Object ids are handed out in order: new live ids are objects created since the last look.
+  // Objects created since the last look (those already destroyed again included).
   int createdObjects() {
-    int created = 0, misses = 0;
-    for (uint64_t id = highestId_ + 1; misses < 256; ++id) {
-      if (engine().findObjectById(id)) {
-        highestId_ = id;
-        ++created;
-        misses = 0;
-      } else {
-        ++misses;
-      }
-    }
+    const uint64_t now = engine().objectsCreated();
+    const auto created = static_cast<int>(now - createdSeen_);
+    createdSeen_ = now;
     return created;
   }
 
   int livePieces() const {
     int n = 0;
-    runtime_.engine.forEachObject([&n](Object& o) { n += o.name() == "Piece" && o.activeSelf(); });
+    constexpr std::string_view kPiece = "Piece";
+    runtime_.engine.forEachObject([&n](Object& o) { n += o.activeSelf() && o.name() == kPiece; });
     return n;
   }
   bool running() const { return PlayerManager::isGameStarted && !PlayerController::GameisEnded; }
@@ -120,7 +115,7 @@ class Level {
   PlayerController* player_ = nullptr;
   Explosion* slicer_ = nullptr;
   double nextBreak_ = 0;
-  uint64_t highestId_ = 0;
+  uint64_t createdSeen_ = 0;
 };
 
 }  // namespace kelvora::bench

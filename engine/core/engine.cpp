@@ -237,10 +237,11 @@ Object& Engine::createObject(std::string name, Object* parent) {
   o.engine_ = this;
   o.id_ = nextId_++;
   o.seq_ = nextSeq_++;
+  ++objectsCreated_;
   o.name_ = std::move(name);
   o.staged_ = buildingStaged_;
   objects_.push_back(std::move(owned));
-  byId_[o.id_] = &o;
+  byId_.insert(o.id_, &o);
   if (parent) {
     o.parent_ = parent;
     o.activeInHierarchy_ = parent->activeInHierarchy_;
@@ -344,9 +345,31 @@ void Engine::destroyPending() {
     }
     for (Object* o : dying) finalDestroy(*o);
 
-    auto isGone = [](Component* c) { return c->destroyed_; };
-    for (auto* list : {&runList_, &frameList_, &physicsList_, &lateList_, &unstarted_, &newComponents_})
-      std::erase_if(*list, isGone);
+    // Out of the run lists. A few leaving components (the usual frame) are looked for by
+    // address, so the long lists are walked without touching each component; many, or the last
+    // round, go by their flags. Either way every destroyed one is gone once the rounds end:
+    // components destroyed by this round's hooks are in the next round's share.
+    std::vector<Component*>& gone = roundGone_;
+    gone.clear();
+    unsigned goneHooks = 0;
+    for (auto [o, c] : dyingComponents) gone.push_back(c);
+    for (Object* o : dying)
+      for (auto& c : o->components_) gone.push_back(c.get());
+    for (Component* c : gone) goneHooks |= c->hooks_;
+    constexpr size_t kFewGone = 16;
+    const bool byAddress = gone.size() <= kFewGone && round + 1 < 8;
+    auto isGone = [&gone, byAddress](Component* c) {
+      return byAddress ? std::find(gone.begin(), gone.end(), c) != gone.end() : c->destroyed_;
+    };
+    auto prune = [&](std::vector<Component*>& list, unsigned hook) {
+      if (!byAddress || hook == 0 || (goneHooks & hook)) std::erase_if(list, isGone);
+    };
+    prune(runList_, 0);
+    prune(frameList_, HookFrame);
+    prune(physicsList_, HookPhysicsStep);
+    prune(lateList_, HookLateFrame);
+    prune(unstarted_, 0);
+    prune(newComponents_, 0);
     std::erase_if(moved_, [](Object* o) { return o->destroyed_; });
     for (auto [o, c] : dyingComponents)
       std::erase_if(o->components_, [c = c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -356,7 +379,26 @@ void Engine::destroyPending() {
     }
     // Only this round's: objects that hooks destroyed meanwhile get theirs in the next round.
     std::erase_if(batch_, [](Object* o) { return o->leaving_; });
+    eraseLeavingObjects(dying);
+  }
+}
+
+void Engine::eraseLeavingObjects(const std::vector<Object*>& leaving) {
+  // objects_ is in creation order, as `leaving` is: a few are found by a search on their
+  // sequence numbers, many by one pass over their flags.
+  constexpr size_t kFewLeaving = 16;
+  if (leaving.size() > kFewLeaving) {
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->leaving_; });
+    return;
+  }
+  for (Object* o : leaving) {
+    auto at = std::lower_bound(objects_.begin(), objects_.end(), o->seq_,
+                               [](const std::unique_ptr<Object>& p, uint64_t s) { return p->seq_ < s; });
+    if (at == objects_.end() || at->get() != o) {
+      std::erase_if(objects_, [](const std::unique_ptr<Object>& p) { return p->leaving_; });
+      return;
+    }
+    objects_.erase(at);
   }
 }
 
@@ -372,8 +414,7 @@ void Engine::takeMovedObjects(std::vector<Object*>& out) {
 }
 
 Object* Engine::findObjectById(uint64_t id) const {
-  auto it = byId_.find(id);
-  return it == byId_.end() ? nullptr : it->second;
+  return byId_.find(id);
 }
 
 Object* Engine::find(std::string_view path) const {

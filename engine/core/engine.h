@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine_system.h"
+#include "engine/core/id_table.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
@@ -106,6 +107,8 @@ class Engine {
     return out;
   }
   size_t objectCount() const { return objects_.size(); }
+  // Objects created so far, destroyed ones included (for harnesses that watch what frames create).
+  uint64_t objectsCreated() const { return objectsCreated_; }
 
   // Objects that report their moves (Object::setReportsMoves) whose world transform changed
   // since the last call, each once, in the order they first moved; swapped into `out` (its
@@ -153,6 +156,8 @@ class Engine {
   template <class Hook>
   void runPass(const std::vector<Component*>& list, Hook hook);
   void destroyPending();
+  // Frees this round's leaving objects (in creation order) from objects_.
+  void eraseLeavingObjects(const std::vector<Object*>& leaving);
   void finalDestroy(Object& object);
   void applySceneSwitch();
   void buildScene(int index, bool staged);
@@ -166,9 +171,10 @@ class Engine {
   Random random_;
 
   std::vector<std::unique_ptr<Object>> objects_;  // creation order
-  std::unordered_map<uint64_t, Object*> byId_;
+  IdTable byId_;
   uint64_t nextId_ = 1;
   uint64_t nextSeq_ = 1;
+  uint64_t objectsCreated_ = 0;
   int batchDepth_ = 0;
   bool buildingStaged_ = false;
   std::vector<Object*> batch_;
@@ -186,6 +192,7 @@ class Engine {
   std::vector<Component*> dyingComponents_;  // destroyed one by one, not yet gone
   std::vector<Object*> roundObjects_;        // scratch of destroyPending
   std::vector<std::pair<Object*, Component*>> roundComponents_;
+  std::vector<Component*> roundGone_;
   bool quitRequested_ = false;
 
   std::unordered_map<std::type_index, void*> services_;

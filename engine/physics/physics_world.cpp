@@ -99,6 +99,38 @@ class PresizedSolver : public btSequentialImpulseConstraintSolver {
   }
 };
 
+// Bullet's world with two passes of its step cut to what they do for this engine's bodies, the
+// results bit for bit the same:
+//  - no body sweeps continuously (none is given a motion threshold), so making predictive
+//    contacts only resets each body's hit fraction; the same prediction is made again later;
+//  - no body has damping (drag is applied by followTransforms), so damping multiplies each
+//    velocity by exactly 1 and is left out.
+// A body that does have either goes the full way.
+class TrimmedWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject()) continue;
+      if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+
+  void createPredictiveContacts(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+      }
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+  }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
@@ -107,7 +139,7 @@ struct PhysicsWorld::Bullet {
   std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<btDbvtBroadphase>();
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver = std::make_unique<PresizedSolver>();
   std::unique_ptr<btDiscreteDynamicsWorld> world =
-      std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+      std::make_unique<TrimmedWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
 };
 
 PhysicsWorld& PhysicsWorld::install(Engine& engine) {
