@@ -32,8 +32,7 @@ void AudioPump::waitForRenders(int frames) {
   for (const AudioSource* s : sources_) {
     if (!s || !s->isPlaying() || !s->clip()) continue;
     const AudioClip& clip = *s->clip();
-    const int64_t need = std::min<int64_t>(clip.frameCount(),
-                                           static_cast<int64_t>(s->position() * clip.sampleRate()) + frames);
+    const int64_t need = std::min<int64_t>(clip.frameCount(), s->playFrame() + frames);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (clip.framesReady() < need && std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -51,6 +51,8 @@ class AudioSource {
   bool isPaused() const { return head_.load().state() == PlayHead::State::Paused; }
   // Play position in seconds of the clip (0 without a clip).
   double position() const;
+  // Play position in frames of the clip: exact, where seconds can round a frame down.
+  int64_t playFrame() const { return head_.load().frame(); }
   // Moves the play position (clamped to the clip), keeping the playing state.
   void setPosition(double seconds);
 

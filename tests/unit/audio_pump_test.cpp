@@ -42,6 +42,37 @@ TEST(AudioPump, AWatchedSourceGetsItsFramesAndAnUnwatchedOneWaitsSilent) {
   }
 }
 
+// A frame's share of a clip still being rendered arrives whole, to the frame: the play head is
+// exactly 735 frames (1/60 s) further each frame. The writer stops one frame short of each
+// frame's share for a few milliseconds, so a pump that asked for one frame too few (positions
+// such as 11/60 s, which come back from seconds a hair under their frame) would mix it short.
+TEST(AudioPump, AFrameWaitsForItsWholeShareOfAClipStillRendering) {
+  constexpr int kFrames = 25;
+  Mixer mixer;
+  Engine engine;
+  AudioPump pump(mixer, /*offline=*/true);
+  engine.addSystem(&pump);
+  auto source = mixer.createSource();
+  pump.watch([&](std::vector<const AudioSource*>& out) { out.push_back(source.get()); });
+  auto clip = AudioClip::withLength("slow", 1.0);
+  clip->writableSamples();
+  std::thread writer([&] {
+    for (int k = 1; k <= kFrames; ++k) {
+      clip->publish(735 * k - 1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      clip->publish(735 * k);
+    }
+    clip->publish(clip->frameCount());
+  });
+  source->setClip(clip);
+  source->play();
+  for (int k = 1; k <= kFrames; ++k) {
+    engine.runFrame(1.0 / 60);
+    EXPECT_EQ(source->playFrame(), 735 * k) << "frame " << k;
+  }
+  writer.join();
+}
+
 TEST(AudioPump, WithASoundCardTheFrameMixesNothingItself) {
   Mixer mixer;
   Engine engine;
