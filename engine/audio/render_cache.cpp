@@ -152,16 +152,8 @@ bool RenderCache::load(uint64_t key, AudioClip& clip, const std::atomic<bool>* c
 }
 
 bool RenderCache::store(uint64_t key, const AudioClip& clip, std::string& error) const {
-  if (folder_.empty()) {
-    error = "no render cache folder";
-    return false;
-  }
+  if (!makeFolder(error)) return false;
   std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  if (ec) {
-    error = "cannot make the cache folder " + folder_.string() + ": " + ec.message();
-    return false;
-  }
   const auto final = fileFor(key);
   const auto temp = tempFor(key).string();
   {
@@ -202,6 +194,20 @@ bool RenderCache::store(uint64_t key, const AudioClip& clip, std::string& error)
   return true;
 }
 
+bool RenderCache::makeFolder(std::string& error) const {
+  if (folder_.empty()) {
+    error = "no render cache folder";
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  if (ec) {
+    error = "cannot make the cache folder " + folder_.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
 std::filesystem::path RenderCache::tempFor(uint64_t key) const {
   static std::atomic<unsigned> counter{0};
   return fileFor(key).string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
@@ -222,20 +228,12 @@ void RenderCache::removeLeftovers() const {
 }
 
 bool RenderCache::begin(uint64_t key, AudioClip& clip, NewEntry& entry, std::string& error) const {
-  if (folder_.empty()) {
-    error = "no render cache folder";
-    return false;
-  }
+  if (!makeFolder(error)) return false;
   if (clip.samples()) {
     error = "the clip already has samples";
     return false;
   }
   std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  if (ec) {
-    error = "cannot make the cache folder " + folder_.string() + ": " + ec.message();
-    return false;
-  }
   removeLeftovers();
   const auto temp = tempFor(key);
   const size_t bytes = kHeaderBytes + static_cast<size_t>(clip.frameCount()) * clip.channels() * 2;

@@ -56,6 +56,8 @@ class RenderCache {
   void abandon(const NewEntry& entry) const;
 
  private:
+  // Makes the cache folder if it is not there; false with `error` set when there is none to make.
+  bool makeFolder(std::string& error) const;
   std::filesystem::path tempFor(uint64_t key) const;
   // Temporary entries whose process has gone (killed mid-render): removed once per cache.
   void removeLeftovers() const;
