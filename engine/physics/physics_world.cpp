@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/bullet_convert.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shape_overlap.h"
+#include "engine/physics/split_broadphase.h"
 
 namespace kelvora {
 
@@ -25,11 +27,14 @@ enum Role : int {
   KinematicTrigger = 1 << 3,
   StaticSolid = 1 << 4,
   StaticTrigger = 1 << 5,
+  Debris = 1 << 6,  // a debris body's solid shape: in the broadphase's debris set (split_broadphase.h)
 };
 constexpr int kStatic = StaticSolid | StaticTrigger;
 constexpr int kTrigger = DynamicTrigger | KinematicTrigger | StaticTrigger;
+constexpr int kSolid = DynamicSolid | KinematicSolid | StaticSolid;
 
 constexpr bool meets(int a, int b) {
+  if ((a & Debris) || (b & Debris)) return ((a | b) & kTrigger) == 0;
   if ((a & kStatic) && (b & kStatic)) return false;
   if ((a & kTrigger) || (b & kTrigger)) return true;
   return a == DynamicSolid || b == DynamicSolid;
@@ -37,7 +42,7 @@ constexpr bool meets(int a, int b) {
 
 constexpr int maskOf(int role) {
   int mask = 0;
-  for (int other = 1; other <= StaticTrigger; other <<= 1)
+  for (int other = 1; other <= Debris; other <<= 1)
     if (meets(role, other)) mask |= other;
   return mask;
 }
@@ -45,6 +50,7 @@ constexpr int maskOf(int role) {
 int roleOf(const RigidBody* body, bool trigger) {
   if (!body) return trigger ? StaticTrigger : StaticSolid;
   if (body->isKinematic()) return trigger ? KinematicTrigger : KinematicSolid;
+  if (body->isDebris() && !trigger) return Debris;
   return trigger ? DynamicTrigger : DynamicSolid;
 }
 
@@ -129,6 +135,52 @@ class TrimmedWorld : public btDiscreteDynamicsWorld {
     releasePredictiveContacts();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
   }
+
+ public:
+  // Contacts of both broadphase sets: the main set's pairs first, as Bullet orders them, then
+  // the debris set's.
+  void performDiscreteCollisionDetection() override {
+    btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    btOverlappingPairCache& debris = split().debrisPairs();
+    if (debris.getNumOverlappingPairs() > 0)
+      getDispatcher()->dispatchAllCollisionPairs(&debris, getDispatchInfo(), getDispatcher());
+  }
+
+ protected:
+  // Islands as Bullet makes them, with the debris set's pairs joining the bodies they link as the
+  // main set's do; without debris pairs Bullet's own pass.
+  void calculateSimulationIslands() override {
+    btOverlappingPairCache& debris = split().debrisPairs();
+    if (debris.getNumOverlappingPairs() == 0) {
+      btDiscreteDynamicsWorld::calculateSimulationIslands();
+      return;
+    }
+    btSimulationIslandManager& islands = *getSimulationIslandManager();
+    islands.updateActivationState(this, getDispatcher());
+    btUnionFind& unions = islands.getUnionFind();
+    const btBroadphasePair* pairs = debris.getOverlappingPairArrayPtr();
+    for (int i = 0; i < debris.getNumOverlappingPairs(); ++i) {
+      const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+      const auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+      if (a->mergesSimulationIslands() && b->mergesSimulationIslands()) unions.unite(a->getIslandTag(), b->getIslandTag());
+    }
+    auto joins = [](const btCollisionObject* a, const btCollisionObject* b) {
+      return a && b && !a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject();
+    };
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+      const btPersistentManifold* m = m_predictiveManifolds[i];
+      if (joins(m->getBody0(), m->getBody1())) unions.unite(m->getBody0()->getIslandTag(), m->getBody1()->getIslandTag());
+    }
+    for (int i = 0; i < m_constraints.size(); ++i) {
+      const btTypedConstraint* c = m_constraints[i];
+      if (c->isEnabled() && joins(&c->getRigidBodyA(), &c->getRigidBodyB()))
+        unions.unite(c->getRigidBodyA().getIslandTag(), c->getRigidBodyB().getIslandTag());
+    }
+    islands.storeIslandActivationState(this);
+  }
+
+ private:
+  SplitBroadphase& split() { return *static_cast<SplitBroadphase*>(getBroadphase()); }
 };
 
 }  // namespace
@@ -136,7 +188,7 @@ class TrimmedWorld : public btDiscreteDynamicsWorld {
 struct PhysicsWorld::Bullet {
   std::unique_ptr<btDefaultCollisionConfiguration> config = std::make_unique<btDefaultCollisionConfiguration>();
   std::unique_ptr<btCollisionDispatcher> dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-  std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<btDbvtBroadphase>();
+  std::unique_ptr<SplitBroadphase> broadphase = std::make_unique<SplitBroadphase>(Debris, kSolid);
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver = std::make_unique<PresizedSolver>();
   std::unique_ptr<btDiscreteDynamicsWorld> world =
       std::make_unique<TrimmedWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());

@@ -26,6 +26,8 @@
 //
 // Pairs: two static colliders never meet; a trigger meets anything that is not static too; two
 // solid colliders meet only if one of them is dynamic.
+// A debris body (RigidBody::Def::debris) meets solid colliders and other debris only, in a
+// broadphase set of its own (engine/physics/split_broadphase.h).
 //
 // A collider that leaves the world (its object deactivated or destroyed, the collider disabled)
 // takes its pairs with it silently: no left event goes to either side, and events of the same

@@ -59,6 +59,10 @@ class RigidBody : public Component {
     float drag = 0.0f;           // 1/s: each step the velocity is divided by (1 + drag × dt)
     float angularDrag = 0.05f;   // 1/s, the same for the angular velocity
     unsigned constraints = FreezeNone;
+    // Debris: its solid colliders meet solid colliders and other debris only, never a trigger
+    // (no trigger hears it, it hears none), looked up apart from everything else so that much
+    // fast debris costs the rest of the world little. Read when the body joins the world.
+    bool debris = false;
   };
 
   RigidBody() : RigidBody(Def{}) {}
@@ -76,6 +80,8 @@ class RigidBody : public Component {
   float angularDrag() const { return def_.angularDrag; }
   void setAngularDrag(float perSecond) { def_.angularDrag = perSecond < 0 ? 0 : perSecond; }
   unsigned constraints() const { return def_.constraints; }
+  // Kinematic bodies are never debris.
+  bool isDebris() const { return def_.debris && !def_.kinematic; }
   void setConstraints(unsigned freeze);
 
   // World units per second, world axes. Components along frozen position axes are dropped.

@@ -60,6 +60,7 @@ void Explosion::createPiece(int) {
     piece.setPosition(at + offset);
     RigidBody::Def def;
     def.mass = cubeSize;
+    def.debris = true;  // pieces meet the track and each other, never a trigger
     auto& body = piece.add<RigidBody>(def);
     body.addForce(forward * F_force);
     body.addForce(up * 800.0f);
