@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -52,6 +53,26 @@ int roleOf(const RigidBody* body, bool trigger) {
   if (body->isKinematic()) return trigger ? KinematicTrigger : KinematicSolid;
   if (body->isDebris() && !trigger) return Debris;
   return trigger ? DynamicTrigger : DynamicSolid;
+}
+
+// The world bounds of the shape a contact point names (a compound's child by its index), where
+// the object stands now.
+void shapeBounds(const btCollisionObject& obj, int childIndex, btVector3& lo, btVector3& hi) {
+  const btCollisionShape* shape = obj.getCollisionShape();
+  if (shape->isCompound()) {
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (childIndex >= 0 && childIndex < compound->getNumChildShapes()) {
+      compound->getChildShape(childIndex)->getAabb(obj.getWorldTransform() * compound->getChildTransform(childIndex),
+                                                   lo, hi);
+      return;
+    }
+  }
+  shape->getAabb(obj.getWorldTransform(), lo, hi);
+}
+
+bool boundsOverlap(const btVector3& aLo, const btVector3& aHi, const btVector3& bLo, const btVector3& bHi) {
+  return aLo.x() < bHi.x() && bLo.x() < aHi.x() && aLo.y() < bHi.y() && bLo.y() < aHi.y() && aLo.z() < bHi.z() &&
+         bLo.z() < aHi.z();
 }
 
 // What a Bullet object's user pointer holds.
@@ -138,13 +159,17 @@ class TrimmedWorld : public btDiscreteDynamicsWorld {
 
  public:
   // Contacts of both broadphase sets: the main set's pairs first, as Bullet orders them, then
-  // the debris set's.
+  // the debris set's; then `afterContacts`, while every object still stands where its contacts
+  // were found.
   void performDiscreteCollisionDetection() override {
     btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
     btOverlappingPairCache& debris = split().debrisPairs();
     if (debris.getNumOverlappingPairs() > 0)
       getDispatcher()->dispatchAllCollisionPairs(&debris, getDispatchInfo(), getDispatcher());
+    if (afterContacts) afterContacts();
   }
+
+  std::function<void()> afterContacts;
 
  protected:
   // Islands as Bullet makes them, with the debris set's pairs joining the bodies they link as the
@@ -203,7 +228,7 @@ struct PhysicsWorld::Bullet {
   std::unique_ptr<btCollisionDispatcher> dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   std::unique_ptr<SplitBroadphase> broadphase = std::make_unique<SplitBroadphase>(Debris, kSolid);
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver = std::make_unique<PresizedSolver>();
-  std::unique_ptr<btDiscreteDynamicsWorld> world =
+  std::unique_ptr<TrimmedWorld> world =
       std::make_unique<TrimmedWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
 };
 
@@ -222,6 +247,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   bt_->world->setGravity(btVector3(0, -9.81f, 0));
   // Sleeping and static objects keep their bounds; moved ones are updated one by one.
   bt_->world->setForceUpdateAllAabbs(false);
+  bt_->world->afterContacts = [this] { gatherTriggerPairs(); };
   colliders_.reserve(256);
   bodies_.reserve(64);
   moved_.reserve(256);
@@ -626,6 +652,7 @@ void PhysicsWorld::gatherTriggerPairs() {
     if (childIndex >= 0 && static_cast<size_t>(childIndex) < children.size()) return children[childIndex];
     return children.size() == 1 ? children[0] : nullptr;
   };
+  gathered_ = true;
   pairs_.begin();
   btCollisionDispatcher& dispatcher = *bt_->dispatcher;
   const int count = dispatcher.getNumManifolds();
@@ -634,10 +661,18 @@ void PhysicsWorld::gatherTriggerPairs() {
     const btCollisionObject* a = m->getBody0();
     const btCollisionObject* b = m->getBody1();
     if (!((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)) continue;
-    // Bullet keeps points up to a small distance apart; only a real overlap counts.
+    // Bullet keeps points up to a small distance apart; only a real overlap counts. A point
+    // the narrow phase no longer finds is only carried along with the two objects, and one
+    // measured along its old normal may stay negative after the shapes have parted (a runner
+    // leaving a volume through its far face): so the shapes' bounds must overlap too, or a
+    // leave would wait for Bullet's pair clean-up, which comes when it comes.
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() >= 0) continue;
+      btVector3 aLo, aHi, bLo, bHi;
+      shapeBounds(*a, pt.m_index0, aLo, aHi);
+      shapeBounds(*b, pt.m_index1, bLo, bHi);
+      if (!boundsOverlap(aLo, aHi, bLo, bHi)) continue;
       Collider* ca = colliderOf(a, pt.m_index0);
       Collider* cb = colliderOf(b, pt.m_index1);
       if (ca && cb && ca != cb && !ca->isDestroyed() && !cb->isDestroyed()) pairs_.add(*ca, *cb);
@@ -693,13 +728,16 @@ void PhysicsWorld::physicsStep(Engine&, double dt) {
     for (Collider* c : colliders_)
       if (c->dirty_ && !c->body_) rebuildStandalone(*c);
 
-  // 3-5.
+  // 3-5, and the trigger pairs gathered inside the step (Bullet's contacts are fresh there and
+  // every object stands where they were found; a step of no time finds none, and they are
+  // gathered after it).
   followTransforms(dt);
+  gathered_ = false;
   bt_->world->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+  if (!gathered_) gatherTriggerPairs();
   writeBackPoses();
 
   // 6. Triggers. The event list stays put while handlers run; it is only rebuilt next step.
-  gatherTriggerPairs();
   const std::vector<TriggerEvent>& events = pairs_.finish();
   for (const TriggerEvent& e : events) deliver(e);
 

@@ -11,8 +11,10 @@
 //     where their objects are, dynamic bodies whose object was moved jump there;
 //  4. one Bullet step of exactly dt (no substeps), with gravity and the forces of this step;
 //  5. dynamic bodies write their pose back to their objects;
-//  6. trigger pairs are gathered from Bullet's contacts, compared with the last step, and the
-//     entered/left events are delivered to every live component on both objects, ordered by
+//  6. trigger pairs (gathered from Bullet's contacts inside the step, where the objects stood
+//     when they were found: a pair counts while it has a point of overlap and the two shapes'
+//     bounds overlap, so a leave never waits on other pairs) are compared with the last step, and
+//     the entered/left events are delivered to every live component on both objects, ordered by
 //     the creation order of the trigger collider, then the other collider
 //     (engine/physics/trigger_pairs.h). Handlers may create, deactivate and destroy objects.
 //
@@ -139,6 +141,7 @@ class PhysicsWorld final : public EngineSystem {
   uint64_t nextJoin_ = 1;
   uint64_t destructionsSeen_ = 0;   // Engine::destructions at the last look for destroyed members
   bool collidersDirty_ = false;     // some collider may need rebuilding
+  bool gathered_ = false;           // this step's trigger pairs are in
   std::vector<std::unique_ptr<Tracked>> tracked_;  // every record made; free ones are reused
   std::vector<Tracked*> freeTracked_;
   std::vector<RigidBody*> kinematic_;  // the kinematic bodies, remade when kinematicStale_

@@ -2,6 +2,9 @@
 // side goes away mid-overlap.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "tests/unit/physics_fixture.h"
 
 namespace kelvora::physics_test {
@@ -225,6 +228,89 @@ TEST_F(PhysicsTriggers, SceneSwitchTakesTheOldScenesCollidersOut) {
   EXPECT_EQ(world.colliderCount(), 0u);
   EXPECT_EQ(world.bodyCount(), 0u);
   EXPECT_TRUE(world.triggerPairs().empty());
+}
+
+// A kinematic capsule runner at 27 units/s (0.54 a step) passes a row of trigger boxes, alone or
+// beside a settled pile of dynamic boxes far off whose pairs fill the broadphase. Each volume's
+// enter and leave must come in the first step its shape and the runner's overlap, and stop
+// overlapping: the same in both worlds, whatever else is in them.
+class RunnerPass {
+ public:
+  explicit RunnerPass(bool crowded) {
+    if (crowded) {
+      Object& floor = engine_.createObject("PileFloor");
+      floor.setLocalPosition({60, -0.5f, 0});
+      floor.add<BoxCollider>(glm::vec3(20, 1, 20));
+      for (int layer = 0; layer < 3; ++layer)
+        for (int i = 0; i < 25; ++i) {
+          Object& box = engine_.createObject("Pile");
+          box.setLocalPosition({56.0f + 1.02f * static_cast<float>(i % 5), 0.6f + 1.05f * static_cast<float>(layer),
+                                -2.0f + 1.02f * static_cast<float>(i / 5)});
+          box.add<BoxCollider>(glm::vec3(1));
+          box.add<RigidBody>();
+        }
+      for (int i = 0; i < 100; ++i) engine_.runFrame(Time::kFixedStep);  // the pile settles
+    }
+    for (int v = 0; v < kVolumes; ++v) {
+      Object& volume = engine_.createObject("Volume");
+      volume.setTag("V" + std::to_string(v));
+      volume.setLocalPosition({0, 1, kSpacing * static_cast<float>(v)});
+      volume.add<BoxCollider>(glm::vec3(2, 2, 1), glm::vec3(0.0f), true);
+    }
+    runner_.setTag("Player");
+    runner_.setLocalPosition({0, 1, kStart});
+    runner_.add<CapsuleCollider>(0.5f, 2.0f);
+    runner_.add<RigidBody>(RigidBody::Def{.kinematic = true});
+    runner_.add<TriggerProbe>(journal_, "runner");
+  }
+
+  // "enter:V<i>@<step>" and "leave:V<i>@<step>" as the runner heard them.
+  Journal run() {
+    Journal timeline;
+    for (int k = 1; k <= kSteps; ++k) {
+      runner_.translate({0, 0, kMove});
+      engine_.runFrame(Time::kFixedStep);
+      for (const std::string& e : journal_) timeline.push_back(e.substr(e.find(':') + 1) + "@" + std::to_string(k));
+      journal_.clear();
+    }
+    return timeline;
+  }
+
+  // The same timeline from the geometry: the capsule (z +-0.5) and a box (z +-0.5) overlap while
+  // their centres are less than 1 apart.
+  static Journal expected() {
+    Journal timeline;
+    std::vector<bool> inside(kVolumes, false);
+    float z = kStart;
+    for (int k = 1; k <= kSteps; ++k) {
+      z += kMove;
+      for (int v = 0; v < kVolumes; ++v) {
+        const bool now = std::abs(z - kSpacing * static_cast<float>(v)) < 1.0f;
+        if (now != inside[v])
+          timeline.push_back(std::string(now ? "enter" : "leave") + ":V" + std::to_string(v) + "@" + std::to_string(k));
+        inside[v] = now;
+      }
+    }
+    return timeline;
+  }
+
+ private:
+  static constexpr int kVolumes = 8;
+  static constexpr float kSpacing = 4.0f;  // along z; the runner's gap past each box's far face differs
+  static constexpr float kStart = -3.0f;
+  static constexpr float kMove = 0.54f;    // per step
+  static constexpr int kSteps = 70;
+  Engine engine_;
+  PhysicsWorld& world_ = PhysicsWorld::install(engine_);  // before any collider joins
+  Journal journal_;
+  Object& runner_ = engine_.createObject("Runner");
+};
+
+TEST(PhysicsTriggerTiming, LeavesComeInTheFirstStepClearOfTheVolumeWhateverElseIsInTheWorld) {
+  const Journal expected = RunnerPass::expected();
+  ASSERT_EQ(expected.size(), 16u);
+  EXPECT_EQ(RunnerPass(false).run(), expected);
+  EXPECT_EQ(RunnerPass(true).run(), expected);
 }
 
 TEST(PhysicsWorldOwnership, ALateWorldTakesInLiveCollidersAndMayGoBeforeTheEngine) {
