@@ -1,5 +1,6 @@
 #include "content/scenes/level_props.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -8,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/music/seeded_random.h"
+#include "content/tiles/slab_mesh.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
@@ -15,40 +17,39 @@ namespace kelvora::content {
 
 namespace {
 
-// Low-detail primitives for props: they are many and mostly far away.
-const Mesh& lowBall() {
-  static const auto m = Mesh::makeSphere(6, 8);
-  return *m;
+// Low-detail primitives for props: they are many and mostly far away. A column's or cone's
+// bottom disc is its last `segments` triangles (Mesh::makeCylinder, Mesh::makeFrustum): the
+// open kinds leave it out, for parts standing upright below any camera, whose base only ever
+// faces away from the view.
+std::shared_ptr<const Mesh> openBottom(std::shared_ptr<Mesh> m, int segments) {
+  m->indices.resize(m->indices.size() - static_cast<size_t>(segments) * 3);
+  return m;
 }
-const Mesh& lowColumn() {
-  static const auto m = Mesh::makeCylinder(12);
-  return *m;
+struct Shapes {
+  std::shared_ptr<const Mesh> ball, smallBall, column, openColumn, thinColumn, openThinColumn, cone, openCone, ring;
+  int segments, thinSegments;
+};
+Shapes shapes(int rings, int ballSegments, int smallRings, int smallSegments, int segments, int thinSegments,
+              int ringRings, int ringSides) {
+  return {Mesh::makeSphere(rings, ballSegments), Mesh::makeSphere(smallRings, smallSegments), Mesh::makeCylinder(segments),
+          openBottom(Mesh::makeCylinder(segments), segments), Mesh::makeCylinder(thinSegments),
+          openBottom(Mesh::makeCylinder(thinSegments), thinSegments), Mesh::makeFrustum(0, segments),
+          openBottom(Mesh::makeFrustum(0, segments), segments), Mesh::makeTorus(0.12f, ringRings, ringSides),
+          segments, thinSegments};
 }
-const Mesh& lowCone() {
-  static const auto m = Mesh::makeFrustum(0, 12);
-  return *m;
+// Near (full) and far (PropKit's low detail): the far kind has half the segments, as far props
+// stand three or more times as far off as the nearest. Parts under kSmall across (eyes,
+// bobbles, lamp posts) are a few pixels wide even near and take fewer.
+const Shapes& nearShapes() {
+  static const Shapes s = shapes(6, 8, 4, 6, 12, 6, 16, 5);
+  return s;
 }
-const Mesh& lowRing() {
-  static const auto m = Mesh::makeTorus(0.12f, 16, 5);
-  return *m;
+const Shapes& farShapes() {
+  static const Shapes s = shapes(4, 6, 3, 4, 6, 4, 8, 4);
+  return s;
 }
-// Lower still, for props far away (PropKit's low detail).
-const Mesh& farBall() {
-  static const auto m = Mesh::makeSphere(4, 6);
-  return *m;
-}
-const Mesh& farColumn() {
-  static const auto m = Mesh::makeCylinder(6);
-  return *m;
-}
-const Mesh& farCone() {
-  static const auto m = Mesh::makeFrustum(0, 6);
-  return *m;
-}
-const Mesh& farRing() {
-  static const auto m = Mesh::makeTorus(0.12f, 8, 4);
-  return *m;
-}
+constexpr float kSmall = 0.35f;  // world units across
+constexpr float kBelowCameras = 1.5f;  // world height under every camera's
 
 float range(SeededRandom& r, float lo, float hi) { return lo + (hi - lo) * static_cast<float>(r.unit()); }
 
@@ -144,14 +145,18 @@ void PropKit::add(const std::shared_ptr<Material>& m, const Mesh& shape, const g
 
 void PropKit::box(const std::shared_ptr<Material>& m, glm::vec3 centre, glm::vec3 size, float round, glm::vec3 turn) {
   if (round > 0 && !low_) {
-    add(m, *Mesh::makeRoundedBox({glm::vec3(0.0f), size}, round, 1), turned(centre, turn));
+    // Standing on something below every camera, its underside never shows.
+    const bool standing = turn == glm::vec3(0) && (origin_ * glm::vec4(centre - glm::vec3(0, size.y / 2, 0), 1.0f)).y < kBelowCameras;
+    add(m, *makeSlab({size, round, 1, 0, !standing}), turned(centre, turn));
   } else {
     add(m, *Mesh::cube(), glm::scale(turned(centre, turn), size));
   }
 }
 
 void PropKit::ball(const std::shared_ptr<Material>& m, glm::vec3 centre, glm::vec3 size, glm::vec3 turn) {
-  add(m, low_ ? farBall() : lowBall(), glm::scale(turned(centre, turn), size));
+  const Shapes& k = low_ ? farShapes() : nearShapes();
+  const float across = std::max({size.x, size.y, size.z});
+  add(m, across < kSmall ? *k.smallBall : *k.ball, glm::scale(turned(centre, turn), size));
 }
 
 void PropKit::column(const std::shared_ptr<Material>& m, glm::vec3 base, float diameter, float height, float top,
@@ -159,18 +164,25 @@ void PropKit::column(const std::shared_ptr<Material>& m, glm::vec3 base, float d
   // The unit shapes stand 2 tall about their middle: lift by half the height along the turn.
   const glm::mat4 at = turned(base, turn) * glm::translate(glm::mat4(1.0f), {0, height / 2, 0}) *
                        glm::scale(glm::mat4(1.0f), {diameter, height / 2, diameter});
+  const Shapes& k = low_ ? farShapes() : nearShapes();
+  const bool open = turn == glm::vec3(0) && (origin_ * glm::vec4(base, 1.0f)).y < kBelowCameras;
   if (top < 0) {
-    add(m, low_ ? farColumn() : lowColumn(), at);
+    if (diameter < kSmall) {
+      add(m, open ? *k.openThinColumn : *k.thinColumn, at);
+    } else {
+      add(m, open ? *k.openColumn : *k.column, at);
+    }
   } else if (top == 0) {
-    add(m, low_ ? farCone() : lowCone(), at);
+    add(m, open ? *k.openCone : *k.cone, at);
   } else {
-    add(m, *Mesh::makeFrustum(top / diameter, low_ ? 6 : 12), at);
+    auto frustum = Mesh::makeFrustum(top / diameter, k.segments);
+    add(m, open ? *openBottom(frustum, k.segments) : *frustum, at);
   }
 }
 
 void PropKit::ring(const std::shared_ptr<Material>& m, glm::vec3 centre, float diameter, float tube, glm::vec3 turn) {
   if (std::abs(tube - 0.12f) < 1e-3f) {
-    add(m, low_ ? farRing() : lowRing(), glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
+    add(m, *(low_ ? farShapes() : nearShapes()).ring, glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
   } else {
     add(m, *Mesh::makeTorus(tube, low_ ? 10 : 20, low_ ? 4 : 5),
         glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
