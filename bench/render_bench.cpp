@@ -14,7 +14,8 @@
 //   LevelLookTriangles/scene:N/seconds:T   one frame of scene N after T seconds of the run, its
 //                                      triangles broken down by what sent them (tri_runner,
 //                                      tri_Track, tri_Edge, tri_Cube, tri_Hurdle, tri_scenery,
-//                                      tri_pieces, other objects by their top object's name)
+//                                      tri_pieces, other objects by their top object's name;
+//                                      "_low" after a group: drawn in its low detail)
 //
 // Counters: median and 99th percentile of the frame in milliseconds; the CPU time the process
 // spent per frame over all its threads (the rasteriser's worker threads do most of the work,
@@ -207,7 +208,12 @@ void LevelLookTriangles(benchmark::State& state) {
     glFinish();
   }
   std::map<std::string, int> groups;
-  for (const auto& d : renderer.drawn()) groups[groupOf(*d.renderer)] += d.triangles;
+  for (const auto& d : renderer.drawn()) {
+    const bool low = d.renderer->lowDetail && d.renderer->lowDetailBeyond > 0 &&
+                     static_cast<size_t>(d.triangles) == d.renderer->lowDetail->triangleCount() &&
+                     d.renderer->lowDetail->triangleCount() != d.renderer->mesh->triangleCount();
+    groups[groupOf(*d.renderer) + (low ? "_low" : "")] += d.triangles;
+  }
   for (const auto& [name, triangles] : groups) state.counters["tri_" + name] = triangles;
   state.counters["triangles"] = renderer.stats().triangles;
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/music/seeded_random.h"
@@ -17,14 +19,51 @@ namespace kelvora::content {
 
 namespace {
 
-// Low-detail primitives for props: they are many and mostly far away. A column's or cone's
-// bottom disc is its last `segments` triangles (Mesh::makeCylinder, Mesh::makeFrustum): the
-// open kinds leave it out, for parts standing upright below any camera, whose base only ever
-// faces away from the view.
+// Low-detail primitives for props: they are many and mostly far away. The open kinds leave
+// out the bottom disc, for parts standing upright below any camera, whose base only ever faces
+// away from the view; a column's or tapered column's disc is its last `segments` triangles
+// (Mesh::makeCylinder, Mesh::makeFrustum).
 std::shared_ptr<const Mesh> openBottom(std::shared_ptr<Mesh> m, int segments) {
   m->indices.resize(m->indices.size() - static_cast<size_t>(segments) * 3);
   return m;
 }
+// A cone as Mesh::makeFrustum(0, segments) shapes it (base diameter 1 at y = -1, apex at
+// y = +1, the same smooth side normals), in one triangle per segment from the base to the
+// apex instead of two rows, and the base disc unless `open`.
+std::shared_ptr<const Mesh> makeCone(int segments, bool open) {
+  auto m = std::make_shared<Mesh>();
+  const glm::vec2 side = glm::normalize(glm::vec2(2.0f, 0.5f));  // outward, in the r/y plane
+  auto around = [&](float s) {
+    const float a = glm::two_pi<float>() * s / static_cast<float>(segments);
+    return glm::vec2(std::sin(a), std::cos(a));
+  };
+  for (int s = 0; s < segments; ++s) {
+    const uint32_t base = static_cast<uint32_t>(m->positions.size());
+    const glm::vec2 d0 = around(static_cast<float>(s)), d1 = around(static_cast<float>(s + 1)),
+                    dm = around(static_cast<float>(s) + 0.5f);
+    m->positions.insert(m->positions.end(), {{0.5f * d0.x, -1, 0.5f * d0.y}, {0.5f * d1.x, -1, 0.5f * d1.y}, {0, 1, 0}});
+    for (glm::vec2 d : {d0, d1, dm}) m->normals.push_back(glm::normalize(glm::vec3(side.x * d.x, side.y, side.x * d.y)));
+    const float u0 = static_cast<float>(s) / static_cast<float>(segments), u1 = static_cast<float>(s + 1) / static_cast<float>(segments);
+    m->uvs.insert(m->uvs.end(), {{u0, 0}, {u1, 0}, {(u0 + u1) / 2, 1}});
+    for (uint32_t k : {base, base + 1, base + 2}) m->indices.push_back(k);
+  }
+  if (!open) {
+    const uint32_t centre = static_cast<uint32_t>(m->positions.size());
+    m->positions.push_back({0, -1, 0});
+    m->normals.push_back({0, -1, 0});
+    m->uvs.push_back({0.5f, 0.5f});
+    for (int s = 0; s <= segments; ++s) {
+      const glm::vec2 d = around(static_cast<float>(s));
+      m->positions.push_back({0.5f * d.x, -1, 0.5f * d.y});
+      m->normals.push_back({0, -1, 0});
+      m->uvs.push_back({0.5f + 0.5f * d.x, 0.5f + 0.5f * d.y});
+    }
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
+      for (uint32_t k : {centre, centre + s + 2, centre + s + 1}) m->indices.push_back(k);
+  }
+  return m;
+}
+
 struct Shapes {
   std::shared_ptr<const Mesh> ball, smallBall, column, openColumn, thinColumn, openThinColumn, cone, openCone, ring;
   int segments, thinSegments;
@@ -33,8 +72,8 @@ Shapes shapes(int rings, int ballSegments, int smallRings, int smallSegments, in
               int ringRings, int ringSides) {
   return {Mesh::makeSphere(rings, ballSegments), Mesh::makeSphere(smallRings, smallSegments), Mesh::makeCylinder(segments),
           openBottom(Mesh::makeCylinder(segments), segments), Mesh::makeCylinder(thinSegments),
-          openBottom(Mesh::makeCylinder(thinSegments), thinSegments), Mesh::makeFrustum(0, segments),
-          openBottom(Mesh::makeFrustum(0, segments), segments), Mesh::makeTorus(0.12f, ringRings, ringSides),
+          openBottom(Mesh::makeCylinder(thinSegments), thinSegments), makeCone(segments, false),
+          makeCone(segments, true), Mesh::makeTorus(0.12f, ringRings, ringSides),
           segments, thinSegments};
 }
 // Near (full) and far (PropKit's low detail): the far kind has half the segments, as far props

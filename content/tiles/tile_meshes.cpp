@@ -32,12 +32,12 @@ std::shared_ptr<const Mesh> unitRounded(glm::vec3 size, float radius, int steps)
 namespace {
 
 // The rounding of a part by its material: radius (world units) and bevel steps; radius 0 for
-// plain boxes. The floor's rounded sides are off screen near the camera and a few pixels
+// square ones. The floor's rounded sides are off screen near the camera and a few pixels
 // wide further on, so one step rounds them.
 std::pair<float, int> roundingOf(const TileBox& box) {
   if (box.material == "Hurdle") return {0.12f, 2};
   if (box.material == "Track") return {0.08f, 1};
-  if (box.material == "Edge") return {0.04f, 1};  // thin: one step rounds it
+  if (box.material == "Edge") return {0.0f, 0};  // a glowing line a few pixels wide: square
   return {0.0f, 0};
 }
 
@@ -61,7 +61,8 @@ std::shared_ptr<const Mesh> tilePartLowMesh(const TileBox& box) {
 std::shared_ptr<const Mesh> tilePartMesh(const TileBox& box) {
   if (box.material == "Cube") return Mesh::roundedCube();
   const auto [radius, steps] = roundingOf(box);
-  if (radius <= 0 || box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0) return Mesh::cube();
+  const bool slab = box.material == "Track" || box.material == "Edge" || box.material == "Hurdle";
+  if (!slab || box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0) return Mesh::cube();
   static std::map<std::tuple<std::string, long, long, long>, std::shared_ptr<const Mesh>> cache;
   const auto key = std::make_tuple(box.material, std::lround(box.size.x * 1000), std::lround(box.size.y * 1000),
                                    std::lround(box.size.z * 1000));
