@@ -64,30 +64,72 @@ std::shared_ptr<const Mesh> makeCone(int segments, bool open) {
   return m;
 }
 
+// A ball as Mesh::makeSphere(rings, segments) shapes it (diameter 1), its rows at the poles
+// closed by one triangle per segment instead of a row of quads half of whose triangles have
+// no area.
+std::shared_ptr<const Mesh> makeBall(int rings, int segments) {
+  auto m = std::make_shared<Mesh>();
+  const uint32_t cols = static_cast<uint32_t>(segments + 1);
+  // Rows 1 .. rings-1 between the poles, then one pole point per segment at each end.
+  for (int r = 1; r < rings; ++r) {
+    const float t = static_cast<float>(r) / static_cast<float>(rings);
+    const float a = glm::pi<float>() * (t - 0.5f);
+    for (int s = 0; s <= segments; ++s) {
+      const float b = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+      const glm::vec3 n{std::cos(a) * std::sin(b), std::sin(a), std::cos(a) * std::cos(b)};
+      m->positions.push_back(n * 0.5f);
+      m->normals.push_back(n);
+      m->uvs.push_back({static_cast<float>(s) / static_cast<float>(segments), t});
+    }
+  }
+  const uint32_t poles = static_cast<uint32_t>(m->positions.size());
+  for (float y : {-1.0f, 1.0f})
+    for (int s = 0; s < segments; ++s) {
+      m->positions.push_back({0, 0.5f * y, 0});
+      m->normals.push_back({0, y, 0});
+      m->uvs.push_back({(static_cast<float>(s) + 0.5f) / static_cast<float>(segments), y < 0 ? 0.0f : 1.0f});
+    }
+  const uint32_t last = static_cast<uint32_t>(rings - 2) * cols;  // the top row's first point
+  for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+    for (uint32_t k : {poles + s, s + 1, s}) m->indices.push_back(k);
+    for (uint32_t k : {last + s, last + s + 1, poles + static_cast<uint32_t>(segments) + s}) m->indices.push_back(k);
+  }
+  for (uint32_t r = 0; r + 2 < static_cast<uint32_t>(rings); ++r)
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+      const uint32_t a = r * cols + s, b = a + 1, c = a + cols, d = c + 1;
+      for (uint32_t k : {a, b, d, a, d, c}) m->indices.push_back(k);
+    }
+  return m;
+}
+
 struct Shapes {
-  std::shared_ptr<const Mesh> ball, smallBall, column, openColumn, thinColumn, openThinColumn, cone, openCone, ring;
+  std::shared_ptr<const Mesh> ball, mediumBall, smallBall, column, openColumn, thinColumn, openThinColumn, cone, openCone,
+      ring;
   int segments, thinSegments;
 };
-Shapes shapes(int rings, int ballSegments, int smallRings, int smallSegments, int segments, int thinSegments,
-              int ringRings, int ringSides) {
-  return {Mesh::makeSphere(rings, ballSegments), Mesh::makeSphere(smallRings, smallSegments), Mesh::makeCylinder(segments),
+Shapes shapes(int rings, int ballSegments, int mediumRings, int mediumSegments, int smallRings, int smallSegments,
+              int segments, int thinSegments, int ringRings, int ringSides) {
+  return {makeBall(rings, ballSegments), makeBall(mediumRings, mediumSegments), makeBall(smallRings, smallSegments),
+          Mesh::makeCylinder(segments),
           openBottom(Mesh::makeCylinder(segments), segments), Mesh::makeCylinder(thinSegments),
           openBottom(Mesh::makeCylinder(thinSegments), thinSegments), makeCone(segments, false),
           makeCone(segments, true), Mesh::makeTorus(0.12f, ringRings, ringSides),
           segments, thinSegments};
 }
-// Near (full) and far (PropKit's low detail): the far kind has half the segments, as far props
-// stand three or more times as far off as the nearest. Parts under kSmall across (eyes,
-// bobbles, lamp posts) are a few pixels wide even near and take fewer.
+// Near (full) and far (PropKit's low detail): the far kind has about half the segments, as far
+// props stand three or more times as far off as the nearest. Parts under kSmall across (eyes,
+// bobbles, lamp posts) are a few pixels wide even near and take fewer; balls under kMedium
+// (lamps, knobs) are cut in as many steps from pole to pole as round the middle.
 const Shapes& nearShapes() {
-  static const Shapes s = shapes(6, 8, 4, 6, 12, 6, 16, 5);
+  static const Shapes s = shapes(6, 8, 4, 8, 3, 6, 12, 6, 12, 4);
   return s;
 }
 const Shapes& farShapes() {
-  static const Shapes s = shapes(4, 6, 3, 4, 6, 4, 8, 4);
+  static const Shapes s = shapes(4, 6, 3, 6, 3, 4, 6, 4, 8, 3);
   return s;
 }
-constexpr float kSmall = 0.35f;  // world units across
+constexpr float kSmall = 0.35f;   // world units across
+constexpr float kMedium = 0.6f;   // world units across
 constexpr float kBelowCameras = 1.5f;  // world height under every camera's
 
 float range(SeededRandom& r, float lo, float hi) { return lo + (hi - lo) * static_cast<float>(r.unit()); }
@@ -195,7 +237,8 @@ void PropKit::box(const std::shared_ptr<Material>& m, glm::vec3 centre, glm::vec
 void PropKit::ball(const std::shared_ptr<Material>& m, glm::vec3 centre, glm::vec3 size, glm::vec3 turn) {
   const Shapes& k = low_ ? farShapes() : nearShapes();
   const float across = std::max({size.x, size.y, size.z});
-  add(m, across < kSmall ? *k.smallBall : *k.ball, glm::scale(turned(centre, turn), size));
+  const Mesh& shape = across < kSmall ? *k.smallBall : across < kMedium ? *k.mediumBall : *k.ball;
+  add(m, shape, glm::scale(turned(centre, turn), size));
 }
 
 void PropKit::column(const std::shared_ptr<Material>& m, glm::vec3 base, float diameter, float height, float top,
@@ -223,8 +266,10 @@ void PropKit::ring(const std::shared_ptr<Material>& m, glm::vec3 centre, float d
   if (std::abs(tube - 0.12f) < 1e-3f) {
     add(m, *(low_ ? farShapes() : nearShapes()).ring, glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
   } else {
-    add(m, *Mesh::makeTorus(tube, low_ ? 10 : 20, low_ ? 4 : 5),
-        glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
+    // The horizon's haloes are hundreds of pixels wide; a scarf or a cane's hook a few dozen.
+    const bool big = diameter > 5;
+    const int around = big ? (low_ ? 10 : 20) : (low_ ? 8 : 12), sides = big ? (low_ ? 4 : 5) : (low_ ? 3 : 4);
+    add(m, *Mesh::makeTorus(tube, around, sides), glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
   }
 }
 

@@ -45,7 +45,7 @@ std::pair<float, int> roundingOf(const TileBox& box) {
 
 std::shared_ptr<const Mesh> tilePartLowMesh(const TileBox& box) {
   if (box.material == "Cube") {
-    static const std::shared_ptr<const Mesh> cube = Mesh::makeRoundedBox({}, 0.14f, 1);
+    static const std::shared_ptr<const Mesh> cube = makeSlab({glm::vec3(1.0f), 0.14f, 1, 0, false});
     return cube;
   }
   const auto [radius, steps] = roundingOf(box);
@@ -59,7 +59,11 @@ std::shared_ptr<const Mesh> tilePartLowMesh(const TileBox& box) {
 }
 
 std::shared_ptr<const Mesh> tilePartMesh(const TileBox& box) {
-  if (box.material == "Cube") return Mesh::roundedCube();
+  if (box.material == "Cube") {
+    // Rounded as Mesh::roundedCube, standing on the track: open underneath.
+    static const std::shared_ptr<const Mesh> cube = makeSlab({glm::vec3(1.0f), 0.14f, 2, 0, false});
+    return cube;
+  }
   const auto [radius, steps] = roundingOf(box);
   const bool slab = box.material == "Track" || box.material == "Edge" || box.material == "Hurdle";
   if (!slab || box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0) return Mesh::cube();

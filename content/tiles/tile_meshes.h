@@ -20,7 +20,7 @@ std::shared_ptr<const Mesh> tilePartMesh(const TileBox& box);
 // already as plain.
 std::shared_ptr<const Mesh> tilePartLowMesh(const TileBox& box);
 // World units ahead of the camera beyond which the low-detail part is drawn: its bevels are
-// about a pixel there.
-inline constexpr float kTilePartLowDetailBeyond = 60.0f;
+// four or five pixels wide there, which one step rounds to within half a pixel.
+inline constexpr float kTilePartLowDetailBeyond = 30.0f;
 
 }  // namespace kelvora::content
