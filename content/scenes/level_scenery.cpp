@@ -1,6 +1,5 @@
 #include "content/scenes/level_scenery.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -40,47 +39,39 @@ void gate(PropKit& k, const LevelLook& look, const PropPaint& p, float z) {
   k.box(p.glow, {0, top - 0.35f, -0.26f}, {2 * kTrackHalfWidth + 2.0f, 0.12f, 0.05f});
 }
 
-// World units ahead of the camera beyond which a stretch of a tile's scenery is drawn in low
-// detail (half the segments): from the nearest prop that shows, about 14 units off beside the
-// runner, that is a third of its size on screen or less, so its facets are no coarser there.
-constexpr float kLowDetailBeyond = 40.0f;
-// World units of a tile's length per scenery mesh: each stretch takes its low detail on its own.
-constexpr float kStretch = 10.0f;
+// World units ahead of the camera beyond which a tile's scenery is drawn in low detail (about
+// half the segments): the centre of a tile 30 long, so its nearest props are 35 off, two and a
+// half times as far as the nearest prop that shows beside the runner. A tile's scenery stays
+// one mesh per material: each draw costs a software rasteriser about as much as 70 triangles.
+constexpr float kLowDetailBeyond = 50.0f;
 
-// A tile's scenery, one kit per stretch of kStretch along it (props go by their spot's z).
-std::vector<PropKit> arrange(const LevelLook& look, int arrangement, float length, bool lowDetail) {
+PropKit arrange(const LevelLook& look, int arrangement, float length, bool lowDetail) {
   const PropPaint& paint = propPaint(look);
   SeededRandom r(std::hash<std::string>{}(look.scene) * 31 + static_cast<uint64_t>(arrangement));
-  const int stretches = std::max(1, static_cast<int>(std::ceil(length / kStretch)));
-  std::vector<PropKit> kits(static_cast<size_t>(stretches), PropKit(lowDetail));
-  auto at = [&](float z) -> PropKit& {
-    return kits[static_cast<size_t>(std::clamp(static_cast<int>(z / kStretch), 0, stretches - 1))];
-  };
+  PropKit kit(lowDetail);
   const float y = standHeight(look);
   for (float side : {-1.0f, 1.0f}) {
     int i = side < 0 ? 0 : 1;
     for (float z = side < 0 ? 2.0f : 2.0f + kNearStep / 2; z < length; z += kNearStep, ++i) {
       const Prop prop = i % 2 ? look.nearB : look.nearA;
       const float x = side * (kTrackHalfWidth + 1.1f + propHalfWidth(prop) + range(r, 0, 1.2f));
-      PropKit& kit = at(z);
       kit.place({x, y, z + range(r, -1.5f, 1.5f)}, range(r, -15, 15), range(r, 0.9f, 1.15f));
       buildProp(kit, prop, paint, r, side, look.snow);
     }
     for (float z = side < 0 ? 4.0f : 9.0f; z < length; z += kFarStep) {
       const float x = side * (10.0f + propHalfWidth(look.far) + range(r, 0, 12));
-      PropKit& kit = at(z);
       kit.place({x, y, z + range(r, -2, 2)}, range(r, -30, 30), range(r, 0.9f, 1.3f));
       buildProp(kit, look.far, paint, r, side, look.snow);
     }
   }
-  if (look.gate && arrangement % 2 == 0) gate(at(length / 2), look, paint, length / 2);  // a gate every other tile
-  return kits;
+  if (look.gate && arrangement % 2 == 0) gate(kit, look, paint, length / 2);  // a gate every other tile
+  return kit;
 }
 
 // An arrangement in full and in low detail: the same props from the same random draws, so
-// their stretches and parts pair up by material.
+// their parts pair up by material.
 struct Arrangement {
-  std::vector<PropKit> full, low;
+  PropKit full, low;
 };
 
 // The arrangements of a look and length, made on first use.
@@ -101,16 +92,13 @@ Template withLevelScenery(Template tile, float length) {
     Object& root = tile(engine);
     const Arrangement& kit = arrangement(levelLook(engine.scenes().buildingName()), length);
     Object& scenery = engine.createObject("Scenery", &root);
-    for (size_t k = 0; k < kit.full.size(); ++k) {
-      const auto& full = kit.full[k].parts();
-      const auto& low = kit.low[k].parts();
-      for (size_t i = 0; i < full.size(); ++i) {
-        const auto& [material, mesh] = full[i];
-        auto& r = engine.createObject("Props", &scenery).add<MeshRenderer>(mesh, material);
-        if (i < low.size() && low[i].first == material && low[i].second->indices.size() < mesh->indices.size()) {
-          r.lowDetail = low[i].second;
-          r.lowDetailBeyond = kLowDetailBeyond;
-        }
+    const auto& low = kit.low.parts();
+    for (size_t i = 0; i < kit.full.parts().size(); ++i) {
+      const auto& [material, mesh] = kit.full.parts()[i];
+      auto& r = engine.createObject("Props", &scenery).add<MeshRenderer>(mesh, material);
+      if (i < low.size() && low[i].first == material && low[i].second->indices.size() < mesh->indices.size()) {
+        r.lowDetail = low[i].second;
+        r.lowDetailBeyond = kLowDetailBeyond;
       }
     }
     return root;
