@@ -94,7 +94,7 @@ std::shared_ptr<Material> material(const Look& look, const char* role, Color col
 
 // The runner stands a few hundred pixels tall at most (in the level, the shop's preview and
 // the results' dance), so its round parts are cut to what shows at that size: a head of about
-// 40 pixels needs 16 segments round, a limb of 20 pixels 10, and a bevel one step. The normals
+// 40 pixels needs 16 segments round, a limb of 20 pixels 10, a small bevel one step. The normals
 // stay smooth, so the light still rolls over every edge.
 std::shared_ptr<const Mesh> headBall() {
   static const std::shared_ptr<const Mesh> m = Mesh::makeSphere(10, 16);
@@ -118,7 +118,10 @@ std::shared_ptr<const Mesh> roundedBox(glm::vec3 size, float roundness = 0.35f) 
   static std::map<std::tuple<int, int, int, int>, std::shared_ptr<const Mesh>> cache;
   auto mm = [](float v) { return static_cast<int>(std::lround(v * 1000)); };
   auto& slot = cache[{mm(size.x), mm(size.y), mm(size.z), mm(roundness)}];
-  if (!slot) slot = Mesh::makeRoundedBox({glm::vec3(0.0f), size}, roundness * std::min({size.x, size.y, size.z}), 1);
+  // The torso's rounding is 15 to 25 pixels wide in the shop's preview: two steps keep its outline
+  // round; the smaller bevels (belt, shoes, pelvis, brims) take one.
+  const float radius = roundness * std::min({size.x, size.y, size.z});
+  if (!slot) slot = Mesh::makeRoundedBox({glm::vec3(0.0f), size}, radius, radius >= 0.08f ? 2 : 1);
   return slot;
 }
 
