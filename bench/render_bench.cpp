@@ -15,7 +15,8 @@
 //                                      triangles broken down by what sent them (tri_runner,
 //                                      tri_Track, tri_Edge, tri_Cube, tri_Hurdle, tri_scenery,
 //                                      tri_pieces, other objects by their top object's name;
-//                                      "_low" after a group: drawn in its low detail)
+//                                      "_low" after a group: drawn in its low detail), and
+//                                      the draws of each group (draws_runner, ...)
 //
 // Counters: median and 99th percentile of the frame in milliseconds; the CPU time the process
 // spent per frame over all its threads (the rasteriser's worker threads do most of the work,
@@ -207,14 +208,16 @@ void LevelLookTriangles(benchmark::State& state) {
     renderer.drawFrame();
     glFinish();
   }
-  std::map<std::string, int> groups;
+  std::map<std::string, int> groups, draws;
   for (const auto& d : renderer.drawn()) {
     const bool low = d.renderer->lowDetail && d.renderer->lowDetailBeyond > 0 &&
                      static_cast<size_t>(d.triangles) == d.renderer->lowDetail->triangleCount() &&
                      d.renderer->lowDetail->triangleCount() != d.renderer->mesh->triangleCount();
     groups[groupOf(*d.renderer) + (low ? "_low" : "")] += d.triangles;
+    ++draws[groupOf(*d.renderer)];
   }
   for (const auto& [name, triangles] : groups) state.counters["tri_" + name] = triangles;
+  for (const auto& [name, count] : draws) state.counters["draws_" + name] = count;
   state.counters["triangles"] = renderer.stats().triangles;
 }
 BENCHMARK(LevelLookTriangles)
