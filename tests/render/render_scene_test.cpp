@@ -199,9 +199,10 @@ TEST_F(RenderTest, ParticlesGlowAsCameraFacingQuadsAddedOverTheScene) {
   EXPECT_EQ(outside, 0);
 }
 
-// The slanted edge of a cube is smoothed by multisampling (the full quality) and, with one
-// sample, by the edge smoothing of the software quality: either way the edge has pixels part
-// red and part background; with neither, every pixel is one or the other.
+// The slanted edge of a cube is smoothed by multisampling (the full quality), with one sample
+// by the edge smoothing, and by the software quality's smaller image filtered up: each way the
+// edge has pixels part red and part background; with none of them, every pixel is one or the
+// other.
 TEST_F(RenderTest, MultisamplingAndEdgeSmoothingSmoothEdges) {
   auto red = services.materials.add("Red", {1, 0, 0, 1});
   red->lit = false;
@@ -216,12 +217,13 @@ TEST_F(RenderTest, MultisamplingAndEdgeSmoothingSmoothEdges) {
   c.clearColor = {0, 0, 0, 1};
   c.fogDistance = 0;
   engine.runFrame(1.0 / 60);
-  auto partial = [&](RenderQuality quality, int samples, bool smoothing) {
+  auto partial = [&](RenderQuality quality, int samples, bool smoothing, float scale = 1.0f) {
     RenderSettings& s = shot_->renderer().settings;
     s = settingsFor(quality);
     s.bloom = false;
     s.samples = samples;
     s.edgeSmoothing = smoothing;
+    s.sceneScale = scale;
     const PixelImage img = shot_->capture();
     int n = 0;
     for (int y = 0; y < kH; ++y)
@@ -233,9 +235,11 @@ TEST_F(RenderTest, MultisamplingAndEdgeSmoothingSmoothEdges) {
   const int smoothed = partial(RenderQuality::Software, 1, true);
   EXPECT_EQ(shot_->renderer().samples(), 1);
   const int hard = partial(RenderQuality::Software, 1, false);
+  const int software = partial(RenderQuality::Software, 1, true, settingsFor(RenderQuality::Software).sceneScale);
   EXPECT_GT(multisampled, 600) << "multisampling does not smooth the edges";
   EXPECT_GT(smoothed, 600) << "edge smoothing does not smooth the edges";
-  EXPECT_LT(hard, std::min(multisampled, smoothed) / 20);
+  EXPECT_GT(software, 600) << "the software quality's image filtered up has hard edges";
+  EXPECT_LT(hard, std::min({multisampled, smoothed, software}) / 20);
 }
 
 // A 3D image drawn at half the layout's size still fills the layout: the same cube covers the
