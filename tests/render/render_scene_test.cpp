@@ -431,5 +431,66 @@ TEST_F(RenderTest, ACameraViewDrawsItsCameraInsideItsRectAmongTheUi) {
   EXPECT_FALSE(isRed(shot_->capture().at(360, row(640))));
 }
 
+// Under an opaque banner across the foot the 3D image is neither laid out nor drawn, and what
+// shows above it is exactly what drawing everything gives, glow included: neither a glowing box
+// that reaches under the banner nor what an earlier frame left there (another glowing box, gone
+// since) changes a pixel above the banner. A banner that is not quite opaque lets the world
+// show through.
+TEST_F(RenderTest, AnOpaqueBannerHidesTheWorldBeneathItAndNothingAboveChanges) {
+  shot_->renderer().settings.bloom = true;
+  auto glow = services.materials.add("Glow", {1, 1, 1, 1}, {1, 1, 1, 1});
+  glow->lit = false;
+  glow->setFloat("_EdgeGlow", 0);
+  Object& cam = engine.createObject("Camera");
+  Camera& c = cam.add<Camera>();
+  c.clearColor = {0, 0, 0, 1};
+  c.fogDistance = 0;
+  c.fieldOfView = 60;
+  // Rows (top-down) from about 1000 to below the bottom edge, and from 1250 down, at the left.
+  Object& across = engine.createObject("Across");
+  across.setLocalPosition({0, -3, 6});
+  across.setLocalScale({2, 2, 0.2f});
+  across.add<MeshRenderer>(Mesh::cube(), glow);
+  Object& below = engine.createObject("Below");
+  below.setLocalPosition({-2, -3.4f, 6});
+  below.setLocalScale({1.5f, 0.2f, 0.2f});
+  below.add<MeshRenderer>(Mesh::cube(), glow);
+  Object& canvas = engine.createObject("Canvas");
+  canvas.add<Canvas>();
+  Object& banner = engine.createObject("Banner", &canvas);
+  UiRect& r = banner.add<UiRect>();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 0};
+  r.pivot = {0.5f, 0};
+  r.size = {0, 112};
+  Image& strip = banner.add<Image>();
+  constexpr int kTop = kH - 112;  // the banner's first row, top-down
+
+  banner.setActive(false);
+  across.setActive(false);
+  engine.runFrame(1.0 / 60);
+  const PixelImage open = shot_->capture();
+  ASSERT_GT(open.at(60, 1265).r, 0.9f) << "the lower box is not drawn";
+  below.setActive(false);
+  across.setActive(true);
+  banner.setActive(true);
+  strip.color = {0.1f, 0.1f, 0.3f, 1};
+  engine.runFrame(1.0 / 60);
+  const PixelImage covered = shot_->capture();
+  strip.color.a = 0.999f;  // not opaque: everything is drawn again
+  const PixelImage drawn = shot_->capture();
+  int differ = 0;
+  for (int y = 0; y < kTop; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Color a = covered.at(x, y), b = drawn.at(x, y);
+      differ += std::abs(a.r - b.r) > 0.002f || std::abs(a.g - b.g) > 0.002f || std::abs(a.b - b.b) > 0.002f;
+    }
+  EXPECT_EQ(differ, 0) << "pixels above the banner changed";
+  EXPECT_GT(covered.at(360, kTop - 2).r, 0.9f) << "the box stops short of the banner";
+  EXPECT_NEAR(covered.at(360, kTop + 40).b, 0.3f, 0.01f) << "the banner is not drawn over the box";
+  strip.color.a = 0.5f;
+  EXPECT_GT(shot_->capture().at(360, kTop + 40).r, 0.4f) << "a half-clear banner hides the world";
+}
+
 }  // namespace
 }  // namespace kelvora
