@@ -261,8 +261,8 @@ void Renderer::drawFrame() {
   ensureTargets(scene);
   glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : sceneFbo_);
   glViewport(0, 0, scene.x, scene.y);
-  // The shown rows read the image a few rows further down: the filtered scale-up one, the
-  // bloom (its bright pass, blur and scale-up) at most 35 at its eighth size.
+  // Shown rows read the image a few rows further down (rows of the 3D image): the filtered
+  // scale-up one, the bloom's bright pass, blur and scale-up together at most 35.
   const int reach = settings.bloom ? 5 * kBloomDivisor : 2;
   const int sceneHidden = std::max(0, hidden * scene.y / size.y - reach);
   if (sceneHidden > 0) {
