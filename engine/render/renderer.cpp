@@ -246,7 +246,10 @@ void Renderer::drawFrame() {
   // Rows at the layout's foot under opaque UI (a banner; all of them under a full-screen page),
   // less the row its edge may leave part-covered: the 3D image is not laid out there, and not
   // drawn where nothing shown reads it.
-  const int hidden = std::clamp(static_cast<int>(std::floor(ui_->coveredFoot(engine_) * viewport_.scale)) - 1, 0, size.y);
+  const float foot = ui_->coveredFoot(engine_);
+  const int hidden = foot >= ReferenceViewport::kHeight
+                         ? size.y
+                         : std::clamp(static_cast<int>(std::floor(foot * viewport_.scale)) - 1, 0, size.y);
   if (hidden >= size.y) {
     stats_.drawCalls += ui_->draw(engine_, viewport_);
     glBindVertexArray(0);

@@ -435,7 +435,7 @@ TEST_F(RenderTest, ACameraViewDrawsItsCameraInsideItsRectAmongTheUi) {
 // shows above it is exactly what drawing everything gives, glow included: neither a glowing box
 // that reaches under the banner nor what an earlier frame left there (another glowing box, gone
 // since) changes a pixel above the banner. A banner that is not quite opaque lets the world
-// show through.
+// show through; one grown to a full-screen page shows only itself and the UI on it.
 TEST_F(RenderTest, AnOpaqueBannerHidesTheWorldBeneathItAndNothingAboveChanges) {
   shot_->renderer().settings.bloom = true;
   auto glow = services.materials.add("Glow", {1, 1, 1, 1}, {1, 1, 1, 1});
@@ -490,6 +490,16 @@ TEST_F(RenderTest, AnOpaqueBannerHidesTheWorldBeneathItAndNothingAboveChanges) {
   EXPECT_NEAR(covered.at(360, kTop + 40).b, 0.3f, 0.01f) << "the banner is not drawn over the box";
   strip.color.a = 0.5f;
   EXPECT_GT(shot_->capture().at(360, kTop + 40).r, 0.4f) << "a half-clear banner hides the world";
+  // Grown to a full-screen page, with a box on it: no 3D image at all, the UI as ever.
+  strip.color.a = 1;
+  r.size = {0, 1280};
+  Object& card = engine.createObject("Card", &banner);
+  card.add<UiRect>().place({0.5f, 0.5f}, {0, 0}, {200, 200});
+  card.add<Image>().color = {0, 1, 0, 1};
+  const PixelImage page = shot_->capture();
+  EXPECT_NEAR(page.at(360, 1100).r, 0.1f, 0.01f) << "the world shows through the page";
+  EXPECT_NEAR(page.at(360, 40).b, 0.3f, 0.01f);
+  EXPECT_GT(page.at(360, 640).g, 0.9f) << "the UI on the page is not drawn";
 }
 
 }  // namespace
