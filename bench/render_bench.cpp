@@ -11,6 +11,12 @@
 //                                      3D image drawn at P % of the output's size, edge
 //                                      smoothing on (1) or off (0); samples 4, scale 100 and
 //                                      smooth 0 is the full quality a GPU gets
+//   LevelLookTriangles/scene:N/seconds:T   one frame of scene N after T seconds of the run, its
+//                                      triangles broken down by what sent them (tri_runner,
+//                                      tri_Track, tri_Edge, tri_Cube, tri_Hurdle, tri_scenery,
+//                                      tri_pieces, other objects by their top object's name;
+//                                      "_low" after a group: drawn in its low detail), and
+//                                      the draws of each group (draws_runner, ...)
 //
 // Counters: median and 99th percentile of the frame in milliseconds; the CPU time the process
 // spent per frame over all its threads (the rasteriser's worker threads do most of the work,
@@ -25,6 +31,7 @@
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +42,9 @@
 #include "engine/core/engine.h"
 #include "engine/platform/screenshot.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/core/object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "game/player/autoplay.h"
 #include "game/run/player_manager.h"
@@ -162,6 +172,59 @@ BENCHMARK(LevelLookFrame)
     ->Args({3, 1, 66, 0})
     ->Args({3, 4, 75, 0})
     ->Iterations(60 * 8)
+    ->Unit(benchmark::kMillisecond);
+
+// What a drawn mesh belongs to: the runner, the scenery of a tile, a tile part by its material,
+// a cube's flying pieces, or else its top object's name.
+std::string groupOf(const MeshRenderer& r) {
+  const Object* top = &r.object();
+  for (const Object* o = top; o; o = o->parent()) {
+    if (o->name() == "Scenery") return "scenery";
+    if (o->name() == "Player") return "runner";
+    top = o;
+  }
+  const std::string& material = r.material ? r.material->name() : std::string();
+  for (const char* part : {"Track", "Edge", "Cube", "Hurdle"})
+    if (material == part && top != &r.object()) return part;
+  if (material.find("Piece") != std::string::npos) return "pieces";
+  return top->name();
+}
+
+void LevelLookTriangles(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  LevelRun level(static_cast<int>(state.range(0)));
+  std::unique_ptr<Screenshot> shot;
+  try {
+    shot = std::make_unique<Screenshot>(level.engine(), 720, 1280);
+  } catch (const std::exception& e) {
+    state.SkipWithError((std::string("no offscreen GL context: ") + e.what()).c_str());
+    return;
+  }
+  Renderer& renderer = shot->renderer();
+  renderer.keepDrawn = true;
+  // Seconds after the tap: the autoplay taps within the first second.
+  const int frames = static_cast<int>(60 * (1 + state.range(1)));
+  for (auto _ : state) {
+    for (int i = 0; i < frames; ++i) level.frame();
+    renderer.drawFrame();
+    glFinish();
+  }
+  std::map<std::string, int> groups, draws;
+  for (const auto& d : renderer.drawn()) {
+    const bool low = d.renderer->lowDetail && d.renderer->lowDetailBeyond > 0 &&
+                     static_cast<size_t>(d.triangles) == d.renderer->lowDetail->triangleCount() &&
+                     d.renderer->lowDetail->triangleCount() != d.renderer->mesh->triangleCount();
+    groups[groupOf(*d.renderer) + (low ? "_low" : "")] += d.triangles;
+    ++draws[groupOf(*d.renderer)];
+  }
+  for (const auto& [name, triangles] : groups) state.counters["tri_" + name] = triangles;
+  for (const auto& [name, count] : draws) state.counters["draws_" + name] = count;
+  state.counters["triangles"] = renderer.stats().triangles;
+}
+BENCHMARK(LevelLookTriangles)
+    ->ArgNames({"scene", "seconds"})
+    ->ArgsProduct({{3, 9, 14}, {5, 20}})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

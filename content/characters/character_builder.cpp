@@ -92,12 +92,36 @@ std::shared_ptr<Material> material(const Look& look, const char* role, Color col
   return slot;
 }
 
+// The runner stands a few hundred pixels tall at most (in the level, the shop's preview and
+// the results' dance), so its round parts are cut to what shows at that size: a head of about
+// 40 pixels needs 16 segments round, a limb of 20 pixels 10, a small bevel one step. The normals
+// stay smooth, so the light still rolls over every edge.
+std::shared_ptr<const Mesh> headBall() {
+  static const std::shared_ptr<const Mesh> m = Mesh::makeSphere(10, 16);
+  return m;
+}
+std::shared_ptr<const Mesh> smallBall() {  // eyes and hands
+  static const std::shared_ptr<const Mesh> m = Mesh::makeSphere(6, 8);
+  return m;
+}
+std::shared_ptr<const Mesh> limbCapsule() {
+  static const std::shared_ptr<const Mesh> m = Mesh::makeCapsule(4, 10);
+  return m;
+}
+std::shared_ptr<const Mesh> disc() {  // neck, cap, ear cups, crown
+  static const std::shared_ptr<const Mesh> m = Mesh::makeCylinder(12);
+  return m;
+}
+
 // A box with softened edges, `size` in the bone's units (radius as a share of the thinnest side).
 std::shared_ptr<const Mesh> roundedBox(glm::vec3 size, float roundness = 0.35f) {
   static std::map<std::tuple<int, int, int, int>, std::shared_ptr<const Mesh>> cache;
   auto mm = [](float v) { return static_cast<int>(std::lround(v * 1000)); };
   auto& slot = cache[{mm(size.x), mm(size.y), mm(size.z), mm(roundness)}];
-  if (!slot) slot = Mesh::makeRoundedBox({glm::vec3(0.0f), size}, roundness * std::min({size.x, size.y, size.z}), 2);
+  // The torso's rounding is 15 to 25 pixels wide in the shop's preview: two steps keep its outline
+  // round; the smaller bevels (belt, shoes, pelvis, brims) take one.
+  const float radius = roundness * std::min({size.x, size.y, size.z});
+  if (!slot) slot = Mesh::makeRoundedBox({glm::vec3(0.0f), size}, radius, radius >= 0.08f ? 2 : 1);
   return slot;
 }
 
@@ -121,7 +145,7 @@ Object& block(Engine& e, Object& bone, const char* name, std::shared_ptr<Materia
 
 // A limb hanging from its joint along -y.
 void limb(Engine& e, Object& bone, const char* name, std::shared_ptr<Material> mat, float length, float thickness) {
-  piece(e, bone, name, Mesh::capsule(), std::move(mat), {0, -length / 2, 0}, {thickness, length / 2, thickness});
+  piece(e, bone, name, limbCapsule(), std::move(mat), {0, -length / 2, 0}, {thickness, length / 2, thickness});
 }
 
 void dress(Engine& e, const HumanoidSkeleton& s, const Look& look) {
@@ -145,21 +169,21 @@ void dress(Engine& e, const HumanoidSkeleton& s, const Look& look) {
 
   Object& head = s.bone(Head);
   const float h = p.headSize;
-  piece(e, head, "Neck", Mesh::cylinder(), skin, {0, 0.04f, 0}, {t * 0.8f, 0.05f, t * 0.8f});
-  piece(e, head, "Face", Mesh::sphere(), skin, {0, 0.08f + h / 2, 0}, {h, h * 1.1f, h});
+  piece(e, head, "Neck", disc(), skin, {0, 0.04f, 0}, {t * 0.8f, 0.05f, t * 0.8f});
+  piece(e, head, "Face", headBall(), skin, {0, 0.08f + h / 2, 0}, {h, h * 1.1f, h});
   for (float side : {-1.0f, 1.0f})
-    piece(e, head, side < 0 ? "LeftEye" : "RightEye", Mesh::sphere(), eyes, {side * h * 0.2f, 0.1f + h * 0.55f, h * 0.46f},
+    piece(e, head, side < 0 ? "LeftEye" : "RightEye", smallBall(), eyes, {side * h * 0.2f, 0.1f + h * 0.55f, h * 0.46f},
           {h * 0.12f, h * 0.14f, h * 0.06f});
   const float crownY = 0.08f + h;
   if (look.accessories & (ShortHair | LongHair))
-    piece(e, head, "Hair", Mesh::sphere(), hair, {0, 0.1f + h * 0.62f, -h * 0.06f}, {h * 1.08f, h * 0.8f, h * 1.08f});
+    piece(e, head, "Hair", headBall(), hair, {0, 0.1f + h * 0.62f, -h * 0.06f}, {h * 1.08f, h * 0.8f, h * 1.08f});
   if (look.accessories & LongHair)
     block(e, head, "LongHair", hair, {0, 0.08f + h * 0.25f, -h * 0.38f}, {h * 1.05f, h * 0.9f, h * 0.3f}, {0, 0, 0}, 0.45f);
   if (look.accessories & Ponytail)
-    piece(e, head, "Ponytail", Mesh::capsule(), hair, {0, 0.08f + h * 0.3f, -h * 0.62f}, {h * 0.28f, h * 0.55f, h * 0.28f},
+    piece(e, head, "Ponytail", limbCapsule(), hair, {0, 0.08f + h * 0.3f, -h * 0.62f}, {h * 0.28f, h * 0.55f, h * 0.28f},
           {-25, 0, 0});
   if (look.accessories & Cap) {
-    piece(e, head, "Cap", Mesh::cylinder(), accent, {0, crownY - h * 0.12f, 0}, {h * 1.08f, h * 0.14f, h * 1.08f});
+    piece(e, head, "Cap", disc(), accent, {0, crownY - h * 0.12f, 0}, {h * 1.08f, h * 0.14f, h * 1.08f});
     block(e, head, "CapBrim", accent, {0, crownY - h * 0.22f, h * 0.55f}, {h * 0.9f, h * 0.05f, h * 0.5f}, {0, 0, 0}, 0.45f);
   }
   if (look.accessories & Visor)
@@ -168,11 +192,11 @@ void dress(Engine& e, const HumanoidSkeleton& s, const Look& look) {
   if (look.accessories & Headphones) {
     block(e, head, "HeadphoneBand", accent, {0, crownY + 0.01f, 0}, {h * 1.2f, h * 0.08f, h * 0.16f}, {0, 0, 0}, 0.45f);
     for (float side : {-1.0f, 1.0f})
-      piece(e, head, side < 0 ? "LeftEarCup" : "RightEarCup", Mesh::cylinder(), accent, {side * h * 0.58f, 0.08f + h * 0.5f, 0},
+      piece(e, head, side < 0 ? "LeftEarCup" : "RightEarCup", disc(), accent, {side * h * 0.58f, 0.08f + h * 0.5f, 0},
             {h * 0.36f, h * 0.08f, h * 0.36f}, {0, 0, 90});
   }
   if (look.accessories & Crown) {
-    piece(e, head, "Crown", Mesh::cylinder(), material(look, "Gold", {1, 0.8f, 0.2f, 1}, {0.5f, 0.35f, 0.05f, 1}),
+    piece(e, head, "Crown", disc(), material(look, "Gold", {1, 0.8f, 0.2f, 1}, {0.5f, 0.35f, 0.05f, 1}),
           {0, crownY + 0.02f, 0}, {h * 0.75f, h * 0.08f, h * 0.75f});
     for (int i = 0; i < 5; ++i) {
       const float a = glm::radians(72.0f * i);
@@ -193,7 +217,7 @@ void dress(Engine& e, const HumanoidSkeleton& s, const Look& look) {
     Object& lowerLeg = s.bone(left ? LeftLowerLeg : RightLowerLeg);
     limb(e, upperArm, "Sleeve", top, p.upperArm, t);
     limb(e, lowerArm, "Forearm", skin, p.lowerArm, t * 0.85f);
-    piece(e, lowerArm, "Hand", Mesh::sphere(), skin, {0, -p.lowerArm, 0}, glm::vec3(t * 1.1f));
+    piece(e, lowerArm, "Hand", smallBall(), skin, {0, -p.lowerArm, 0}, glm::vec3(t * 1.1f));
     limb(e, upperLeg, "Thigh", bottom, p.upperLeg, t * 1.25f);
     limb(e, lowerLeg, "Shin", bottom, p.lowerLeg, t * 1.05f);
     block(e, lowerLeg, "Shoe", shoes, {0, -p.lowerLeg + 0.02f, 0.05f}, {t * 1.2f, 0.08f, 0.26f}, {0, 0, 0}, 0.45f);

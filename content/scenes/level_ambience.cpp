@@ -75,9 +75,26 @@ const Palette& palette(const LevelLook& look) {
 
 const Palette& palette(Engine& e) { return palette(levelLook(e.scenes().buildingName())); }
 
-// Decorations are small on screen: a sphere of fewer faces.
+// Decorations are small on screen: a sphere of fewer faces, and fewer still for the tiny ones
+// (eyes, bobbles, fireflies: a few pixels across).
 std::shared_ptr<const Mesh> lowSphere() {
   static const std::shared_ptr<const Mesh> m = Mesh::makeSphere(8, 12);
+  return m;
+}
+std::shared_ptr<const Mesh> tinySphere() {
+  static const std::shared_ptr<const Mesh> m = Mesh::makeSphere(4, 6);
+  return m;
+}
+std::shared_ptr<const Mesh> smallCone() {
+  static const std::shared_ptr<const Mesh> m = Mesh::makeFrustum(0, 10);
+  return m;
+}
+std::shared_ptr<const Mesh> smallDisc() {
+  static const std::shared_ptr<const Mesh> m = Mesh::makeCylinder(10);
+  return m;
+}
+std::shared_ptr<const Mesh> smallBar() {
+  static const std::shared_ptr<const Mesh> m = Mesh::makeRoundedBox({}, 0.14f, 1);
   return m;
 }
 
@@ -133,7 +150,7 @@ void mascot(Engine& e, Object& group) {
   Object& eyes = e.createObject("Eyes", &head);
   eyes.setLocalPosition({0, 0.06f, -0.28f});  // facing the runner, who comes from -z
   for (float side : {-1.0f, 1.0f})
-    shape(e, &eyes, side < 0 ? "LeftEye" : "RightEye", lowSphere(), c.ink, {side * 0.12f, 0, 0}, {0.09f, 0.13f, 0.05f});
+    shape(e, &eyes, side < 0 ? "LeftEye" : "RightEye", tinySphere(), c.ink, {side * 0.12f, 0, 0}, {0.09f, 0.13f, 0.05f});
   addBlink(eyes, true);
 
   auto& looks = m.add<HairController>();
@@ -142,19 +159,19 @@ void mascot(Engine& e, Object& group) {
   looks.hair = [&c](Engine& en) -> Object& {
     Object& hair = en.createObject("Hair");
     if (c.snowy) {
-      shape(en, &hair, "Hat", Mesh::cone(), c.hat, {0, 0.36f, 0.03f}, {0.5f, 0.2f, 0.5f});
-      shape(en, &hair, "Brim", Mesh::cylinder(), c.skin, {0, 0.2f, 0}, {0.58f, 0.04f, 0.58f});
-      shape(en, &hair, "Bobble", lowSphere(), c.skin, {0, 0.58f, 0.03f}, glm::vec3(0.14f));
+      shape(en, &hair, "Hat", smallCone(), c.hat, {0, 0.36f, 0.03f}, {0.5f, 0.2f, 0.5f});
+      shape(en, &hair, "Brim", smallDisc(), c.skin, {0, 0.2f, 0}, {0.58f, 0.04f, 0.58f});
+      shape(en, &hair, "Bobble", tinySphere(), c.skin, {0, 0.58f, 0.03f}, glm::vec3(0.14f));
     } else {
       for (int i = 0; i < 3; ++i)
-        shape(en, &hair, "Tuft", lowSphere(), c.hat, {(i - 1) * 0.14f, 0.3f + (i == 1 ? 0.05f : 0.0f), 0},
+        shape(en, &hair, "Tuft", tinySphere(), c.hat, {(i - 1) * 0.14f, 0.3f + (i == 1 ? 0.05f : 0.0f), 0},
               {0.16f, 0.22f, 0.16f});
     }
     return hair;
   };
   looks.face = [&c](Engine& en) -> Object& {
     Object& face = en.createObject("Face");
-    shape(en, &face, "Smile", Mesh::roundedCube(), c.ink, {0, -0.1f, -0.3f}, {0.16f, 0.035f, 0.035f});
+    shape(en, &face, "Smile", smallBar(), c.ink, {0, -0.1f, -0.3f}, {0.16f, 0.035f, 0.035f});
     return face;
   };
   looks.ChangeHair();
@@ -173,7 +190,7 @@ void horizon(Engine& e, Object& group) {
   const LevelLook& look = levelLook(e.scenes().buildingName());
   Object& wheel = e.createObject("LightWheel", &group);
   wheel.setLocalPosition({0, 26.0f, 150.0f});
-  shape(e, &wheel, "Hub", lowSphere(), c.rays, {0, 0, 0}, glm::vec3(2.4f));
+  shape(e, &wheel, "Hub", tinySphere(), c.rays, {0, 0, 0}, glm::vec3(2.4f));
   for (int i = 0; i < 8; ++i) {
     Object& arm = e.createObject("Arm" + std::to_string(i), &wheel);
     arm.setLocalEulerDegrees({0, 0, i * 45.0f});
@@ -197,7 +214,7 @@ void fireflies(Engine& e, Object& secondCamera) {
   swarm.setLocalPosition({0, 1.6f, 9.0f});
   const glm::vec2 corners[] = {{-3.0f, 1.2f}, {3.0f, 1.4f}, {2.8f, -1.6f}, {-2.6f, -1.4f}};
   auto& fly = [&]() -> MoveParticle& {
-    Object& o = shape(e, &swarm, "Firefly", lowSphere(), palette(e).sparkle, {corners[3], 0}, glm::vec3(0.12f));
+    Object& o = shape(e, &swarm, "Firefly", tinySphere(), palette(e).sparkle, {corners[3], 0}, glm::vec3(0.12f));
     sparkles(o, levelLook(e.scenes().buildingName()).sparkle, 25, 40);
     return o.add<MoveParticle>();
   }();
@@ -212,7 +229,7 @@ void fireflies(Engine& e, Object& secondCamera) {
 
 // A shooting star: a body without colliders, pushed once across the sky ahead of the start.
 void meteor(Engine& e) {
-  Object& m = shape(e, nullptr, "Meteor", lowSphere(), palette(e).sparkle, {22, 8, 60}, glm::vec3(0.5f));
+  Object& m = shape(e, nullptr, "Meteor", tinySphere(), palette(e).sparkle, {22, 8, 60}, glm::vec3(0.5f));
   RigidBody::Def def;
   def.useGravity = false;
   def.angularDrag = 0;

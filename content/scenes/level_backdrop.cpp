@@ -1,11 +1,14 @@
 #include "content/scenes/level_backdrop.h"
 
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "content/characters/fall_effects.h"
 #include "content/scenes/level_palettes.h"
 #include "content/scenes/level_props.h"
+#include "content/tiles/slab_mesh.h"
 #include "content/tiles/tile_template.h"
 #include "engine/core/engine.h"
 #include "engine/particles/particle_emitter.h"
@@ -54,11 +57,36 @@ Object& travelling(Engine& e, Object& runner, const char* name, float ahead) {
   return o;
 }
 
+// A unit plane facing +y, as Mesh::makePlane, cut in 32 along z (enough to bend with the world)
+// and across x finely only near the middle, where the view shows it: at the sides it is seen
+// only far off, where the view is wide.
+std::shared_ptr<const Mesh> groundPlane() {
+  auto m = std::make_shared<Mesh>();
+  const float xs[] = {-0.5f, -0.25f, -0.125f, -0.0625f, -0.03125f, -0.015625f, 0.0f,
+                      0.015625f, 0.03125f, 0.0625f, 0.125f, 0.25f, 0.5f};
+  constexpr int kAlong = 32;
+  for (int j = 0; j <= kAlong; ++j)
+    for (float x : xs) {
+      const float z = 0.5f - static_cast<float>(j) / kAlong;
+      m->positions.push_back({x, 0, z});
+      m->normals.push_back({0, 1, 0});
+      m->uvs.push_back({x + 0.5f, 0.5f - z});
+    }
+  const uint32_t cols = std::size(xs);
+  for (uint32_t j = 0; j < kAlong; ++j)
+    for (uint32_t i = 0; i + 1 < cols; ++i) {
+      // (a, b, c) runs +x then -z: counter-clockwise seen from above.
+      const uint32_t a = j * cols + i, b = a + 1, c = b + cols, d = a + cols;
+      for (uint32_t k : {a, b, c, a, c, d}) m->indices.push_back(k);
+    }
+  return m;
+}
+
 void ground(Engine& e, Object& runner, const LevelLook& look) {
   if (look.ground == Ground::None) return;
   Object& g = travelling(e, runner, "Ground", 110);
   // Cut finely enough along z to bend with the world; wide enough to stay under a bent view.
-  static const std::shared_ptr<const Mesh> plane = Mesh::makePlane(32);
+  static const std::shared_ptr<const Mesh> plane = groundPlane();
   shape(e, &g, "Surface", plane, propPaint(look).ground, {0, -0.62f, 0}, {720, 1, 420});
 }
 
@@ -77,12 +105,9 @@ void startPad(Engine& e, const LevelLook& look) {
   if (!lib) return;
   Object& pad = e.createObject("StartPad");
   constexpr float kLength = 16;
-  static const std::shared_ptr<const Mesh> slab = [] {
-    const glm::vec3 size{2 * kTrackHalfWidth, 0.5f, kLength};
-    auto rounded = Mesh::makeRoundedBox({glm::vec3(0.0f), size}, 0.08f, 2, 2.0f);
-    return std::shared_ptr<const Mesh>(rounded);
-  }();
-  static const std::shared_ptr<const Mesh> rail = Mesh::makeRoundedBox({glm::vec3(0.0f), {0.1f, 0.1f, kLength}}, 0.05f, 3, 2.0f);
+  // Rounded as the track's floor and rails are (tile_meshes.h), open underneath.
+  static const std::shared_ptr<const Mesh> slab = makeSlab({{2 * kTrackHalfWidth, 0.5f, kLength}, 0.08f, 1, 3.0f, false});
+  static const std::shared_ptr<const Mesh> rail = makeSlab({{0.1f, 0.1f, kLength}, 0.04f, 1, 3.0f, false});
   shape(e, &pad, "Slab", slab, lib->get("Track"), {0, -0.25f, -kLength / 2}, glm::vec3(1));
   for (float s : {-1.0f, 1.0f})
     shape(e, &pad, "Rail", rail, lib->get("Edge"), {s * (kTrackHalfWidth + 0.05f), 0.05f, -kLength / 2}, glm::vec3(1));

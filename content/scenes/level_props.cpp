@@ -1,13 +1,17 @@
 #include "content/scenes/level_props.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/music/seeded_random.h"
+#include "content/tiles/slab_mesh.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
@@ -15,40 +19,118 @@ namespace kelvora::content {
 
 namespace {
 
-// Low-detail primitives for props: they are many and mostly far away.
-const Mesh& lowBall() {
-  static const auto m = Mesh::makeSphere(6, 8);
-  return *m;
+// Low-detail primitives for props: they are many and mostly far away. The open kinds leave
+// out the bottom disc, for parts standing upright below any camera, whose base only ever faces
+// away from the view; a column's or tapered column's disc is its last `segments` triangles
+// (Mesh::makeCylinder, Mesh::makeFrustum).
+std::shared_ptr<const Mesh> openBottom(std::shared_ptr<Mesh> m, int segments) {
+  m->indices.resize(m->indices.size() - static_cast<size_t>(segments) * 3);
+  return m;
 }
-const Mesh& lowColumn() {
-  static const auto m = Mesh::makeCylinder(12);
-  return *m;
+// A cone as Mesh::makeFrustum(0, segments) shapes it (base diameter 1 at y = -1, apex at
+// y = +1, the same smooth side normals), in one triangle per segment from the base to the
+// apex instead of two rows, and the base disc unless `open`.
+std::shared_ptr<const Mesh> makeCone(int segments, bool open) {
+  auto m = std::make_shared<Mesh>();
+  const glm::vec2 side = glm::normalize(glm::vec2(2.0f, 0.5f));  // outward, in the r/y plane
+  auto around = [&](float s) {
+    const float a = glm::two_pi<float>() * s / static_cast<float>(segments);
+    return glm::vec2(std::sin(a), std::cos(a));
+  };
+  for (int s = 0; s < segments; ++s) {
+    const uint32_t base = static_cast<uint32_t>(m->positions.size());
+    const glm::vec2 d0 = around(static_cast<float>(s)), d1 = around(static_cast<float>(s + 1)),
+                    dm = around(static_cast<float>(s) + 0.5f);
+    m->positions.insert(m->positions.end(), {{0.5f * d0.x, -1, 0.5f * d0.y}, {0.5f * d1.x, -1, 0.5f * d1.y}, {0, 1, 0}});
+    for (glm::vec2 d : {d0, d1, dm}) m->normals.push_back(glm::normalize(glm::vec3(side.x * d.x, side.y, side.x * d.y)));
+    const float u0 = static_cast<float>(s) / static_cast<float>(segments), u1 = static_cast<float>(s + 1) / static_cast<float>(segments);
+    m->uvs.insert(m->uvs.end(), {{u0, 0}, {u1, 0}, {(u0 + u1) / 2, 1}});
+    for (uint32_t k : {base, base + 1, base + 2}) m->indices.push_back(k);
+  }
+  if (!open) {
+    const uint32_t centre = static_cast<uint32_t>(m->positions.size());
+    m->positions.push_back({0, -1, 0});
+    m->normals.push_back({0, -1, 0});
+    m->uvs.push_back({0.5f, 0.5f});
+    for (int s = 0; s <= segments; ++s) {
+      const glm::vec2 d = around(static_cast<float>(s));
+      m->positions.push_back({0.5f * d.x, -1, 0.5f * d.y});
+      m->normals.push_back({0, -1, 0});
+      m->uvs.push_back({0.5f + 0.5f * d.x, 0.5f + 0.5f * d.y});
+    }
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
+      for (uint32_t k : {centre, centre + s + 2, centre + s + 1}) m->indices.push_back(k);
+  }
+  return m;
 }
-const Mesh& lowCone() {
-  static const auto m = Mesh::makeFrustum(0, 12);
-  return *m;
+
+// A ball as Mesh::makeSphere(rings, segments) shapes it (diameter 1), its rows at the poles
+// closed by one triangle per segment instead of a row of quads half of whose triangles have
+// no area.
+std::shared_ptr<const Mesh> makeBall(int rings, int segments) {
+  auto m = std::make_shared<Mesh>();
+  const uint32_t cols = static_cast<uint32_t>(segments + 1);
+  // Rows 1 .. rings-1 between the poles, then one pole point per segment at each end.
+  for (int r = 1; r < rings; ++r) {
+    const float t = static_cast<float>(r) / static_cast<float>(rings);
+    const float a = glm::pi<float>() * (t - 0.5f);
+    for (int s = 0; s <= segments; ++s) {
+      const float b = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+      const glm::vec3 n{std::cos(a) * std::sin(b), std::sin(a), std::cos(a) * std::cos(b)};
+      m->positions.push_back(n * 0.5f);
+      m->normals.push_back(n);
+      m->uvs.push_back({static_cast<float>(s) / static_cast<float>(segments), t});
+    }
+  }
+  const uint32_t poles = static_cast<uint32_t>(m->positions.size());
+  for (float y : {-1.0f, 1.0f})
+    for (int s = 0; s < segments; ++s) {
+      m->positions.push_back({0, 0.5f * y, 0});
+      m->normals.push_back({0, y, 0});
+      m->uvs.push_back({(static_cast<float>(s) + 0.5f) / static_cast<float>(segments), y < 0 ? 0.0f : 1.0f});
+    }
+  const uint32_t last = static_cast<uint32_t>(rings - 2) * cols;  // the top row's first point
+  for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+    for (uint32_t k : {poles + s, s + 1, s}) m->indices.push_back(k);
+    for (uint32_t k : {last + s, last + s + 1, poles + static_cast<uint32_t>(segments) + s}) m->indices.push_back(k);
+  }
+  for (uint32_t r = 0; r + 2 < static_cast<uint32_t>(rings); ++r)
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+      const uint32_t a = r * cols + s, b = a + 1, c = a + cols, d = c + 1;
+      for (uint32_t k : {a, b, d, a, d, c}) m->indices.push_back(k);
+    }
+  return m;
 }
-const Mesh& lowRing() {
-  static const auto m = Mesh::makeTorus(0.12f, 16, 5);
-  return *m;
+
+struct Shapes {
+  std::shared_ptr<const Mesh> ball, mediumBall, smallBall, column, openColumn, thinColumn, openThinColumn, cone, openCone,
+      ring;
+  int segments, thinSegments;
+};
+Shapes shapes(int rings, int ballSegments, int mediumRings, int mediumSegments, int smallRings, int smallSegments,
+              int segments, int thinSegments, int ringRings, int ringSides) {
+  return {makeBall(rings, ballSegments), makeBall(mediumRings, mediumSegments), makeBall(smallRings, smallSegments),
+          Mesh::makeCylinder(segments),
+          openBottom(Mesh::makeCylinder(segments), segments), Mesh::makeCylinder(thinSegments),
+          openBottom(Mesh::makeCylinder(thinSegments), thinSegments), makeCone(segments, false),
+          makeCone(segments, true), Mesh::makeTorus(0.12f, ringRings, ringSides),
+          segments, thinSegments};
 }
-// Lower still, for props far away (PropKit's low detail).
-const Mesh& farBall() {
-  static const auto m = Mesh::makeSphere(4, 6);
-  return *m;
+// Near (full) and far (PropKit's low detail): the far kind has about half the segments, as far
+// props stand three or more times as far off as the nearest. Parts under kSmall across (eyes,
+// bobbles, lamp posts) are a few pixels wide even near and take fewer; balls under kMedium
+// (lamps, knobs) are cut in as many steps from pole to pole as round the middle.
+const Shapes& nearShapes() {
+  static const Shapes s = shapes(6, 8, 4, 8, 3, 6, 12, 6, 12, 4);
+  return s;
 }
-const Mesh& farColumn() {
-  static const auto m = Mesh::makeCylinder(6);
-  return *m;
+const Shapes& farShapes() {
+  static const Shapes s = shapes(4, 6, 3, 6, 3, 4, 6, 4, 8, 3);
+  return s;
 }
-const Mesh& farCone() {
-  static const auto m = Mesh::makeFrustum(0, 6);
-  return *m;
-}
-const Mesh& farRing() {
-  static const auto m = Mesh::makeTorus(0.12f, 8, 4);
-  return *m;
-}
+constexpr float kSmall = 0.35f;   // world units across
+constexpr float kMedium = 0.6f;   // world units across
+constexpr float kBelowCameras = 1.5f;  // world height under every camera's
 
 float range(SeededRandom& r, float lo, float hi) { return lo + (hi - lo) * static_cast<float>(r.unit()); }
 
@@ -144,14 +226,19 @@ void PropKit::add(const std::shared_ptr<Material>& m, const Mesh& shape, const g
 
 void PropKit::box(const std::shared_ptr<Material>& m, glm::vec3 centre, glm::vec3 size, float round, glm::vec3 turn) {
   if (round > 0 && !low_) {
-    add(m, *Mesh::makeRoundedBox({glm::vec3(0.0f), size}, round, 1), turned(centre, turn));
+    // Standing on something below every camera, its underside never shows.
+    const bool standing = turn == glm::vec3(0) && (origin_ * glm::vec4(centre - glm::vec3(0, size.y / 2, 0), 1.0f)).y < kBelowCameras;
+    add(m, *makeSlab({size, round, 1, 0, !standing}), turned(centre, turn));
   } else {
     add(m, *Mesh::cube(), glm::scale(turned(centre, turn), size));
   }
 }
 
 void PropKit::ball(const std::shared_ptr<Material>& m, glm::vec3 centre, glm::vec3 size, glm::vec3 turn) {
-  add(m, low_ ? farBall() : lowBall(), glm::scale(turned(centre, turn), size));
+  const Shapes& k = low_ ? farShapes() : nearShapes();
+  const float across = std::max({size.x, size.y, size.z});
+  const Mesh& shape = across < kSmall ? *k.smallBall : across < kMedium ? *k.mediumBall : *k.ball;
+  add(m, shape, glm::scale(turned(centre, turn), size));
 }
 
 void PropKit::column(const std::shared_ptr<Material>& m, glm::vec3 base, float diameter, float height, float top,
@@ -159,21 +246,30 @@ void PropKit::column(const std::shared_ptr<Material>& m, glm::vec3 base, float d
   // The unit shapes stand 2 tall about their middle: lift by half the height along the turn.
   const glm::mat4 at = turned(base, turn) * glm::translate(glm::mat4(1.0f), {0, height / 2, 0}) *
                        glm::scale(glm::mat4(1.0f), {diameter, height / 2, diameter});
+  const Shapes& k = low_ ? farShapes() : nearShapes();
+  const bool open = turn == glm::vec3(0) && (origin_ * glm::vec4(base, 1.0f)).y < kBelowCameras;
   if (top < 0) {
-    add(m, low_ ? farColumn() : lowColumn(), at);
+    if (diameter < kSmall) {
+      add(m, open ? *k.openThinColumn : *k.thinColumn, at);
+    } else {
+      add(m, open ? *k.openColumn : *k.column, at);
+    }
   } else if (top == 0) {
-    add(m, low_ ? farCone() : lowCone(), at);
+    add(m, open ? *k.openCone : *k.cone, at);
   } else {
-    add(m, *Mesh::makeFrustum(top / diameter, low_ ? 6 : 12), at);
+    auto frustum = Mesh::makeFrustum(top / diameter, k.segments);
+    add(m, open ? *openBottom(frustum, k.segments) : *frustum, at);
   }
 }
 
 void PropKit::ring(const std::shared_ptr<Material>& m, glm::vec3 centre, float diameter, float tube, glm::vec3 turn) {
   if (std::abs(tube - 0.12f) < 1e-3f) {
-    add(m, low_ ? farRing() : lowRing(), glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
+    add(m, *(low_ ? farShapes() : nearShapes()).ring, glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
   } else {
-    add(m, *Mesh::makeTorus(tube, low_ ? 10 : 20, low_ ? 4 : 5),
-        glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
+    // The horizon's haloes are hundreds of pixels wide; a scarf or a cane's hook a few dozen.
+    const bool big = diameter > 5;
+    const int around = big ? (low_ ? 10 : 20) : (low_ ? 8 : 12), sides = big ? (low_ ? 4 : 5) : (low_ ? 3 : 4);
+    add(m, *Mesh::makeTorus(tube, around, sides), glm::scale(turned(centre, turn), {diameter, diameter, diameter}));
   }
 }
 

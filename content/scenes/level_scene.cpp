@@ -171,9 +171,11 @@ void addTheme(Engine& e, Object& runner) {
                                                            {3.6f, 1.5f, 22}},
                                  {0.3f, 2.0f, 0.3f}, "SideLamp");
   theme.lvl4_left = &lightGroup(e, runner, "Level4Left", {{-4.5f, 2.0f, 16}}, {0.4f, 4.0f, 12.0f}, "Rotating");
+  // Far off (135 units and more), about 20 pixels wide: one bevel step rounds them.
+  static const std::shared_ptr<const Mesh> farBar = Mesh::makeRoundedBox({}, 0.14f, 1);
   Object& bars = lightGroup(e, runner, "BackgroundBars",
                             {{-34, 12, 135}, {-24, 16, 160}, {26, 13, 145}, {38, 17, 170}}, {2.5f, 30.0f, 2.5f},
-                            "Background");
+                            "Background", farBar);
   for (Object* bar : std::vector<Object*>(bars.children())) {
     Object& cap = e.createObject("Cap", bar);
     cap.setLocalPosition({0, 0.55f, 0});
@@ -284,7 +286,7 @@ void buildLevelScene(Engine& engine) {
   // "Level 4").
   std::vector<glm::vec3> lamps;
   for (int i = 0; i < 6; ++i) lamps.push_back({4.4f + 0.5f * (i % 2), 5.6f + 0.35f * std::sin(i * 1.3f), 6.0f + 4.5f * i});
-  pc->Rightlightslvl4 = &lightGroup(engine, runner, "RightLights", lamps, glm::vec3(0.28f), "SideLamp", Mesh::makeSphere(8, 12));
+  pc->Rightlightslvl4 = &lightGroup(engine, runner, "RightLights", lamps, glm::vec3(0.28f), "SideLamp", Mesh::makeSphere(5, 8));
   buildFeedback(engine, canvasObject, *pc, runner, mainLens);
   buildResults(engine, canvasObject, tm, events, *pc);
   buildPause(engine, canvasObject, *tm.GamePanal, events);

@@ -39,8 +39,11 @@ void gate(PropKit& k, const LevelLook& look, const PropPaint& p, float z) {
   k.box(p.glow, {0, top - 0.35f, -0.26f}, {2 * kTrackHalfWidth + 2.0f, 0.12f, 0.05f});
 }
 
-// World units ahead of the camera beyond which a tile's scenery is drawn in low detail.
-constexpr float kLowDetailBeyond = 60.0f;
+// World units ahead of the camera beyond which a tile's scenery is drawn in low detail (about
+// half the segments): the centre of a tile 30 long, so its nearest props are 35 off, two and a
+// half times as far as the nearest prop that shows beside the runner. A tile's scenery stays
+// one mesh per material: each draw costs a software rasteriser about as much as 70 triangles.
+constexpr float kLowDetailBeyond = 50.0f;
 
 PropKit arrange(const LevelLook& look, int arrangement, float length, bool lowDetail) {
   const PropPaint& paint = propPaint(look);

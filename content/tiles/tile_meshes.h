@@ -1,6 +1,7 @@
 #pragma once
 // The meshes the visible tile parts are drawn with, by the part's material: rounded cubes,
-// bevelled hurdle bars, slabs of track with softened sides and round rails along its edges.
+// bevelled hurdle bars, slabs of track with softened sides and square glowing rails along its
+// edges; the bars, slabs and rails cut along the track and open underneath (slab_mesh.h).
 // A part's object is scaled to its box (its collider scales with it), so each mesh is built in
 // the part's unit space: the bevels keep their size in world units whatever the box's shape.
 // Meshes are shared between every part of the same material and size.
@@ -19,7 +20,7 @@ std::shared_ptr<const Mesh> tilePartMesh(const TileBox& box);
 // already as plain.
 std::shared_ptr<const Mesh> tilePartLowMesh(const TileBox& box);
 // World units ahead of the camera beyond which the low-detail part is drawn: its bevels are
-// about a pixel there.
-inline constexpr float kTilePartLowDetailBeyond = 60.0f;
+// four or five pixels wide there, which one step rounds to within half a pixel.
+inline constexpr float kTilePartLowDetailBeyond = 30.0f;
 
 }  // namespace kelvora::content

@@ -131,10 +131,23 @@ class TrimmedWorld : public btDiscreteDynamicsWorld {
   }
 };
 
+// Contact manifolds and collision algorithms come from pools made (and written through) up
+// front; Bullet's default of 4096 each takes about 4 MB. A level needs a few dozen at most (37
+// with 68 flying pieces); past its pool Bullet takes them from the heap, with the same result.
+constexpr int kContactPoolSize = 1024;
+
+btDefaultCollisionConstructionInfo collisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
-  std::unique_ptr<btDefaultCollisionConfiguration> config = std::make_unique<btDefaultCollisionConfiguration>();
+  std::unique_ptr<btDefaultCollisionConfiguration> config =
+      std::make_unique<btDefaultCollisionConfiguration>(collisionPools());
   std::unique_ptr<btCollisionDispatcher> dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<btDbvtBroadphase>();
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver = std::make_unique<PresizedSolver>();

@@ -153,7 +153,7 @@ GLuint FontAtlas::texture() const {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
-  pixels_ = {};
+  std::vector<unsigned char>().swap(pixels_);  // `= {}` would empty it and keep its 2 MB
   return texture_;
 }
 

@@ -44,8 +44,10 @@ class FontAtlas {
   static std::string findFontFile(FontWeight weight = FontWeight::Regular);
 
   const Glyph& glyph(uint32_t codepoint, FontWeight weight = FontWeight::Regular) const;
-  // The atlas texture (uploaded at the first call).
+  // The atlas texture (uploaded at the first call, which lets the pixels go).
   GLuint texture() const;
+  // Bytes of atlas pixels held in memory: the whole atlas until it is uploaded, then none.
+  size_t pixelBytesHeld() const { return pixels_.capacity(); }
   float ascent() const { return ascent_; }    // above the baseline, font size 1
   float lineHeight() const { return lineHeight_; }
   bool boldMissing() const { return boldMissing_; }

@@ -217,6 +217,7 @@ void Renderer::gather() {
 
 void Renderer::drawFrame() {
   stats_ = {};
+  drawn_.clear();
   gather();
   meshes_.collect();
 
@@ -499,6 +500,7 @@ void Renderer::drawItems(const std::vector<Item>& items) {
     glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += item.gpu->indexCount / 3;
+    if (keepDrawn) drawn_.push_back({item.renderer, item.gpu->indexCount / 3});
     // A software rasteriser sets triangles up on this thread and shades them on its workers
     // only once the commands are flushed: handing them over in parts lets the workers shade
     // the near part while this thread sets up the rest.

@@ -71,6 +71,14 @@ class Renderer : public EngineSystem {
   RenderSettings settings;
   bool autoDraw = true;
   const RenderStats& stats() const { return stats_; }
+  // With `keepDrawn` on, every mesh of the last frame's 3D views with the triangles it sent
+  // (its low detail's where that was drawn), for benchmarks that break the count down.
+  struct DrawnMesh {
+    const MeshRenderer* renderer;
+    int triangles;
+  };
+  bool keepDrawn = false;
+  const std::vector<DrawnMesh>& drawn() const { return drawn_; }
   // Samples per pixel of the 3D image as made (after clamping), 0 before the first frame.
   int samples() const { return sceneFbo_ ? samples_ : 0; }
 
@@ -112,6 +120,7 @@ class Renderer : public EngineSystem {
   GLuint target_ = 0;
   ReferenceViewport viewport_ = ReferenceViewport::fit(720, 1280);
   RenderStats stats_;
+  std::vector<DrawnMesh> drawn_;
 
   // The composite in the variant of its switches (SCALED 1, SMOOTH 2, BLOOM 4), made when first used.
   GlProgram& composite(int key);

@@ -8,6 +8,7 @@
 #include "engine/physics/primitives.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/tween/tween.h"
 #include "game/effects/change_color.h"
@@ -51,6 +52,12 @@ void Explosion::createPiece(int) {
   const std::string& scene = engine().scenes().activeName();
   const bool level12 = scene == "Level 12";
   Object& piece = level12 ? createSphere(engine(), "Piece") : createCube(engine(), "Piece");
+  if (level12)
+    if (auto* look = piece.get<MeshRenderer>()) {
+      // A round piece is at most about 200 pixels across: 16 segments round it.
+      static const std::shared_ptr<const Mesh> ball = Mesh::makeSphere(10, 16);
+      look->mesh = ball;
+    }
   const float e = cubeSize + (level12 ? 0.5f : 0.0f);
   piece.setLocalScale({e, e, 0.5f});
 

@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/gl_window.h"
 #include "engine/platform/screenshot.h"
+#include "engine/render/font_atlas.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -228,6 +229,14 @@ TEST_F(RenderUiTest, TextsAreBoldOutlinedAndScaledWithTheirParent) {
   EXPECT_NEAR(s.maxX - s.minX, (f.maxX - f.minX) / 2.0, 4.0);
   EXPECT_NEAR((s.maxX + s.minX) / 2.0, (f.maxX + f.minX) / 2.0, 4.0);
   EXPECT_NEAR(s.lit, f.lit / 4.0, f.lit / 10.0);
+}
+
+TEST_F(RenderUiTest, TheFontAtlasLetsItsPixelsGoOnceUploaded) {
+  FontAtlas atlas;
+  EXPECT_EQ(atlas.pixelBytesHeld(), size_t(FontAtlas::kAtlasWidth) * FontAtlas::kAtlasHeight);
+  EXPECT_NE(atlas.texture(), 0u);
+  EXPECT_EQ(atlas.pixelBytesHeld(), 0u);
+  EXPECT_EQ(atlas.texture(), atlas.texture()) << "uploaded once";
 }
 
 }  // namespace
