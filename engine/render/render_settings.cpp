@@ -37,15 +37,17 @@ RenderSettings settingsFor(RenderQuality quality) {
   RenderSettings s;
   if (quality == RenderQuality::Software) {
     s.samples = 1;
-    s.edgeSmoothing = true;
+    s.edgeSmoothing = true;  // applies where sceneScale is set back to 1
+    s.sceneScale = kSoftwareSceneScale;
   }
   return s;
 }
 
 std::string describe(const RenderSettings& s) {
+  const bool scaled = s.sceneScale < 1.0f;
   std::string text = s.samples > 1 ? std::to_string(s.samples) + "x multisampling"
-                                   : std::string("1 sample") + (s.edgeSmoothing ? ", edge smoothing" : "");
-  if (s.sceneScale < 1.0f)
+                                   : std::string("1 sample") + (s.edgeSmoothing && !scaled ? ", edge smoothing" : "");
+  if (scaled)
     text += ", 3D image at " + std::to_string(static_cast<int>(std::lround(std::clamp(s.sceneScale, 0.25f, 1.0f) * 100))) + " %";
   if (!s.bloom) text += ", no bloom";
   return text;

@@ -244,6 +244,19 @@ void Renderer::drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT);
   }
 
+  // Rows at the layout's foot under opaque UI (a banner; all of them under a full-screen page),
+  // less the row its edge may leave part-covered: the 3D image is not laid out there, and not
+  // drawn where nothing shown reads it.
+  const float foot = ui_->coveredFoot(engine_);
+  const int hidden = foot >= ReferenceViewport::kHeight
+                         ? size.y
+                         : std::clamp(static_cast<int>(std::floor(foot * viewport_.scale)) - 1, 0, size.y);
+  if (hidden >= size.y) {
+    stats_.drawCalls += ui_->draw(engine_, viewport_);
+    glBindVertexArray(0);
+    return;
+  }
+
   // The 3D image: drawn multisampled (at sceneScale of the layout's size), resolved, bloomed,
   // then laid into the layout's area.
   const float scale = std::clamp(settings.sceneScale, 0.25f, 1.0f);
@@ -252,11 +265,20 @@ void Renderer::drawFrame() {
   ensureTargets(scene);
   glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : sceneFbo_);
   glViewport(0, 0, scene.x, scene.y);
+  // Shown rows read the image a few rows further down (rows of the 3D image): the filtered
+  // scale-up one, the bloom's bright pass, blur and scale-up together at most 35.
+  const int reach = settings.bloom ? 5 * kBloomDivisor : 2;
+  const int sceneHidden = std::max(0, hidden * scene.y / size.y - reach);
+  if (sceneHidden > 0) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, sceneHidden, scene.x, scene.y - sceneHidden);
+  }
   if (cameras_.empty()) {
     glClearColor(0.02f, 0.01f, 0.06f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (const Camera* cam : cameras_) drawCamera(*cam, scene);
+  glDisable(GL_SCISSOR_TEST);
   if (msFbo_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
@@ -282,7 +304,12 @@ void Renderer::drawFrame() {
   glBindVertexArray(emptyVao_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
+  if (hidden > 0) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(origin.x, origin.y + hidden, size.x, size.y - hidden);
+  }
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_SCISSOR_TEST);
   ++stats_.drawCalls;
   glActiveTexture(GL_TEXTURE0);
 

@@ -315,8 +315,7 @@ void main() {
 #if BLOOM
   c += texture(uBloom, vUv).rgb * uStrength;
 #endif
-  c = c / (1.0 + max(c - 1.0, 0.0));  // soft shoulder above 1 instead of a hard clip
-  fragColor = vec4(c, 1.0);
+  fragColor = vec4(c, 1.0);  // above 1 the 8-bit target clips, channel by channel
 }
 )";
 

@@ -1,5 +1,6 @@
 #include "engine/render/ui_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -26,6 +27,13 @@ Color times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b 
 Color faded(Color c, float alpha) {
   c.a *= alpha;
   return c;
+}
+
+// A button's look on what it shows (white where there is no button).
+Color tintOf(const Object& o) {
+  if (const Button* b = o.get<Button>(); b && b->enabled())
+    return !b->interactable ? b->disabledTint : b->pressed() ? b->pressedTint : b->normalTint;
+  return {1, 1, 1, 1};
 }
 
 constexpr float kEdge = 1.0f;  // window pixels a shape's quad reaches past its rect, for the smoothed edge
@@ -101,9 +109,7 @@ int UiRenderer::draw(const Engine& engine, const ReferenceViewport& viewport) {
       if (e.clip.empty() || e.area.intersect(e.clip).empty()) continue;
       setClip(e.clip);
       Object& o = *e.object;
-      Color tint{1, 1, 1, 1};
-      if (const Button* b = o.get<Button>(); b && b->enabled())
-        tint = !b->interactable ? b->disabledTint : b->pressed() ? b->pressedTint : b->normalTint;
+      const Color tint = tintOf(o);
       for (const auto& c : o.components()) {
         if (!c->enabled() || c->isDestroyed()) continue;
         if (auto* img = dynamic_cast<const Image*>(c.get())) drawImage(*img, e, tint);
@@ -120,6 +126,38 @@ int UiRenderer::draw(const Engine& engine, const ReferenceViewport& viewport) {
   for (auto it = layouts_.begin(); it != layouts_.end();)
     it = std::exchange(it->second.used, false) ? std::next(it) : layouts_.erase(it);
   return drawCalls_;
+}
+
+float UiRenderer::coveredFoot(const Engine& engine) {
+  canvasesInDrawOrder(engine, canvases_);
+  covers_.clear();
+  for (Canvas* canvas : canvases_) {
+    elements_.clear();
+    collectUiElements(*canvas, elements_);
+    for (const UiElement& e : elements_) {
+      const Rect& a = e.area;
+      constexpr float kSlack = 0.5f;  // reference pixels of rounding in the layout
+      if (a.min.x > kSlack || a.max.x < ReferenceViewport::kWidth - kSlack || a.min.x < e.clip.min.x - kSlack ||
+          a.max.x > e.clip.max.x + kSlack || a.min.y < e.clip.min.y - kSlack || a.max.y > e.clip.max.y + kSlack)
+        continue;
+      const Image* img = e.object->get<Image>();
+      if (!img || !img->enabled() || img->isDestroyed()) continue;
+      // Opaque to the last pixel: a plain box (its smoothed edge lies outside the rect), whole,
+      // its colour and any outline at full alpha.
+      const float alpha = tintOf(*e.object).a * e.alpha;
+      if (spriteIndex(img->sprite) != 0 || img->fillAmount() < 1.0f || img->color.a * alpha < 1.0f ||
+          (img->outlineWidth > 0.0f && img->outlineColor.a * alpha < 1.0f))
+        continue;
+      covers_.push_back({a.min.y, a.max.y});
+    }
+  }
+  std::sort(covers_.begin(), covers_.end(), [](glm::vec2 p, glm::vec2 q) { return p.x < q.x; });
+  float foot = 0.0f;
+  for (glm::vec2 c : covers_) {
+    if (c.x > foot + 0.5f) break;  // a gap: what lies above it is not covered from the foot
+    foot = std::max(foot, c.y);
+  }
+  return std::min(foot, ReferenceViewport::kHeight);
 }
 
 void UiRenderer::drawView(const Camera& camera, const Rect& area, const Rect& clip) {

@@ -43,6 +43,11 @@ class UiRenderer {
   // Draws every shown canvas; returns the number of draw calls made.
   int draw(const Engine& engine, const ReferenceViewport& viewport);
 
+  // Reference pixels up from the layout's foot that opaque plain boxes of the shown canvases
+  // cover across the layout's whole width (an ad banner; a full-screen page covers all 1280):
+  // whatever is drawn under them there is never seen. 0 when nothing covers the foot.
+  float coveredFoot(const Engine& engine);
+
   // Lines of `text` as drawn in a box `width` wide at `fontSize` (see layoutTextLines). Needs
   // the font.
   std::vector<std::string> layoutLines(const std::string& text, float fontSize, float width, bool bold = false,
@@ -111,6 +116,7 @@ class UiRenderer {
   std::unordered_map<const Text*, Layout> layouts_;
   std::vector<UiElement> elements_;
   std::vector<Canvas*> canvases_;
+  std::vector<glm::vec2> covers_;  // coveredFoot's opaque full-width spans (bottom, top)
   Rect clip_;
   bool hasClip_ = false;
   ReferenceViewport viewport_;

@@ -199,9 +199,10 @@ TEST_F(RenderTest, ParticlesGlowAsCameraFacingQuadsAddedOverTheScene) {
   EXPECT_EQ(outside, 0);
 }
 
-// The slanted edge of a cube is smoothed by multisampling (the full quality) and, with one
-// sample, by the edge smoothing of the software quality: either way the edge has pixels part
-// red and part background; with neither, every pixel is one or the other.
+// The slanted edge of a cube is smoothed by multisampling (the full quality), with one sample
+// by the edge smoothing, and by the software quality's smaller image filtered up: each way the
+// edge has pixels part red and part background; with none of them, every pixel is one or the
+// other.
 TEST_F(RenderTest, MultisamplingAndEdgeSmoothingSmoothEdges) {
   auto red = services.materials.add("Red", {1, 0, 0, 1});
   red->lit = false;
@@ -216,12 +217,13 @@ TEST_F(RenderTest, MultisamplingAndEdgeSmoothingSmoothEdges) {
   c.clearColor = {0, 0, 0, 1};
   c.fogDistance = 0;
   engine.runFrame(1.0 / 60);
-  auto partial = [&](RenderQuality quality, int samples, bool smoothing) {
+  auto partial = [&](RenderQuality quality, int samples, bool smoothing, float scale = 1.0f) {
     RenderSettings& s = shot_->renderer().settings;
     s = settingsFor(quality);
     s.bloom = false;
     s.samples = samples;
     s.edgeSmoothing = smoothing;
+    s.sceneScale = scale;
     const PixelImage img = shot_->capture();
     int n = 0;
     for (int y = 0; y < kH; ++y)
@@ -233,9 +235,11 @@ TEST_F(RenderTest, MultisamplingAndEdgeSmoothingSmoothEdges) {
   const int smoothed = partial(RenderQuality::Software, 1, true);
   EXPECT_EQ(shot_->renderer().samples(), 1);
   const int hard = partial(RenderQuality::Software, 1, false);
+  const int software = partial(RenderQuality::Software, 1, true, settingsFor(RenderQuality::Software).sceneScale);
   EXPECT_GT(multisampled, 600) << "multisampling does not smooth the edges";
   EXPECT_GT(smoothed, 600) << "edge smoothing does not smooth the edges";
-  EXPECT_LT(hard, std::min(multisampled, smoothed) / 20);
+  EXPECT_GT(software, 600) << "the software quality's image filtered up has hard edges";
+  EXPECT_LT(hard, std::min({multisampled, smoothed, software}) / 20);
 }
 
 // A 3D image drawn at half the layout's size still fills the layout: the same cube covers the
@@ -425,6 +429,77 @@ TEST_F(RenderTest, ACameraViewDrawsItsCameraInsideItsRectAmongTheUi) {
   view.setActive(false);
   engine.runFrame(1.0 / 60);
   EXPECT_FALSE(isRed(shot_->capture().at(360, row(640))));
+}
+
+// Under an opaque banner across the foot the 3D image is neither laid out nor drawn, and what
+// shows above it is exactly what drawing everything gives, glow included: neither a glowing box
+// that reaches under the banner nor what an earlier frame left there (another glowing box, gone
+// since) changes a pixel above the banner. A banner that is not quite opaque lets the world
+// show through; one grown to a full-screen page shows only itself and the UI on it.
+TEST_F(RenderTest, AnOpaqueBannerHidesTheWorldBeneathItAndNothingAboveChanges) {
+  shot_->renderer().settings.bloom = true;
+  auto glow = services.materials.add("Glow", {1, 1, 1, 1}, {1, 1, 1, 1});
+  glow->lit = false;
+  glow->setFloat("_EdgeGlow", 0);
+  Object& cam = engine.createObject("Camera");
+  Camera& c = cam.add<Camera>();
+  c.clearColor = {0, 0, 0, 1};
+  c.fogDistance = 0;
+  c.fieldOfView = 60;
+  // Rows (top-down) from about 1000 to below the bottom edge, and from 1250 down, at the left.
+  Object& across = engine.createObject("Across");
+  across.setLocalPosition({0, -3, 6});
+  across.setLocalScale({2, 2, 0.2f});
+  across.add<MeshRenderer>(Mesh::cube(), glow);
+  Object& below = engine.createObject("Below");
+  below.setLocalPosition({-2, -3.4f, 6});
+  below.setLocalScale({1.5f, 0.2f, 0.2f});
+  below.add<MeshRenderer>(Mesh::cube(), glow);
+  Object& canvas = engine.createObject("Canvas");
+  canvas.add<Canvas>();
+  Object& banner = engine.createObject("Banner", &canvas);
+  UiRect& r = banner.add<UiRect>();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 0};
+  r.pivot = {0.5f, 0};
+  r.size = {0, 112};
+  Image& strip = banner.add<Image>();
+  constexpr int kTop = kH - 112;  // the banner's first row, top-down
+
+  banner.setActive(false);
+  across.setActive(false);
+  engine.runFrame(1.0 / 60);
+  const PixelImage open = shot_->capture();
+  ASSERT_GT(open.at(60, 1265).r, 0.9f) << "the lower box is not drawn";
+  below.setActive(false);
+  across.setActive(true);
+  banner.setActive(true);
+  strip.color = {0.1f, 0.1f, 0.3f, 1};
+  engine.runFrame(1.0 / 60);
+  const PixelImage covered = shot_->capture();
+  strip.color.a = 0.999f;  // not opaque: everything is drawn again
+  const PixelImage drawn = shot_->capture();
+  int differ = 0;
+  for (int y = 0; y < kTop; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Color a = covered.at(x, y), b = drawn.at(x, y);
+      differ += std::abs(a.r - b.r) > 0.002f || std::abs(a.g - b.g) > 0.002f || std::abs(a.b - b.b) > 0.002f;
+    }
+  EXPECT_EQ(differ, 0) << "pixels above the banner changed";
+  EXPECT_GT(covered.at(360, kTop - 2).r, 0.9f) << "the box stops short of the banner";
+  EXPECT_NEAR(covered.at(360, kTop + 40).b, 0.3f, 0.01f) << "the banner is not drawn over the box";
+  strip.color.a = 0.5f;
+  EXPECT_GT(shot_->capture().at(360, kTop + 40).r, 0.4f) << "a half-clear banner hides the world";
+  // Grown to a full-screen page, with a box on it: no 3D image at all, the UI as ever.
+  strip.color.a = 1;
+  r.size = {0, 1280};
+  Object& card = engine.createObject("Card", &banner);
+  card.add<UiRect>().place({0.5f, 0.5f}, {0, 0}, {200, 200});
+  card.add<Image>().color = {0, 1, 0, 1};
+  const PixelImage page = shot_->capture();
+  EXPECT_NEAR(page.at(360, 1100).r, 0.1f, 0.01f) << "the world shows through the page";
+  EXPECT_NEAR(page.at(360, 40).b, 0.3f, 0.01f);
+  EXPECT_GT(page.at(360, 640).g, 0.9f) << "the UI on the page is not drawn";
 }
 
 }  // namespace

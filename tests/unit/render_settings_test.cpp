@@ -8,7 +8,7 @@
 namespace kelvora {
 namespace {
 
-TEST(RenderSettings, SoftwareRasterisersGetOneSampleWithSmoothingAndGpusMultisampling) {
+TEST(RenderSettings, SoftwareRasterisersGetOneSampleAtASmallerScaleAndGpusMultisampling) {
   unsetenv("KELVORA_RENDER_QUALITY");
   const struct {
     const char* renderer;
@@ -26,8 +26,31 @@ TEST(RenderSettings, SoftwareRasterisersGetOneSampleWithSmoothingAndGpusMultisam
     EXPECT_EQ(isSoftwareRasteriser(c.renderer), c.software);
     const RenderSettings s = settingsFor(qualityFor(c.renderer));
     EXPECT_EQ(s.samples, c.software ? 1 : 4);
-    EXPECT_EQ(s.edgeSmoothing, c.software);
-    EXPECT_EQ(describe(s), c.software ? "1 sample, edge smoothing" : "4x multisampling");
+    EXPECT_EQ(s.sceneScale, c.software ? 0.8f : 1.0f);
+    EXPECT_EQ(describe(s), c.software ? "1 sample, 3D image at 80 %" : "4x multisampling");
+  }
+}
+
+// Edge smoothing is named only where it is drawn: one sample at full scale.
+TEST(RenderSettings, TheLogLineNamesWhatIsDrawn) {
+  const struct {
+    int samples;
+    bool smoothing;
+    float scale;
+    const char* line;
+  } cases[] = {
+      {1, true, 1.0f, "1 sample, edge smoothing"},
+      {1, true, 0.8f, "1 sample, 3D image at 80 %"},
+      {1, false, 1.0f, "1 sample"},
+      {4, true, 1.0f, "4x multisampling"},
+      {4, false, 0.5f, "4x multisampling, 3D image at 50 %"},
+  };
+  for (const auto& c : cases) {
+    RenderSettings s;
+    s.samples = c.samples;
+    s.edgeSmoothing = c.smoothing;
+    s.sceneScale = c.scale;
+    EXPECT_EQ(describe(s), c.line);
   }
 }
 
