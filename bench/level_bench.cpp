@@ -37,6 +37,7 @@
 #include <epoxy/gl.h>
 
 #include "bench/level_harness.h"
+#include "bench/offscreen_shot.h"
 #include "content/music/song_catalogue.h"
 #include "engine/core/engine.h"
 #include "engine/particles/particle_emitter.h"
@@ -252,13 +253,8 @@ BENCHMARK(LevelFrameLogicAndPhysics)->Iterations(60 * 60)->Unit(benchmark::kMicr
 void LevelFrameWithRender(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Level level;
-  std::unique_ptr<Screenshot> shot;
-  try {
-    shot = std::make_unique<Screenshot>(level.engine(), 720, 1280);
-  } catch (const std::exception& e) {
-    state.SkipWithError((std::string("no offscreen GL context: ") + e.what()).c_str());
-    return;
-  }
+  std::unique_ptr<Screenshot> shot = bench::offscreenShot(state, level.engine());
+  if (!shot) return;
   level.warmUp();
   Renderer& renderer = shot->renderer();
   measure(state, level, [&renderer] {

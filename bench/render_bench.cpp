@@ -39,6 +39,7 @@
 #include <epoxy/gl.h>
 
 #include "app/game_runtime.h"
+#include "bench/offscreen_shot.h"
 #include "engine/core/engine.h"
 #include "engine/platform/screenshot.h"
 #include "engine/prefs/prefs_store.h"
@@ -108,13 +109,8 @@ template <class Choose>
 void measureFrames(benchmark::State& state, int scene, Choose&& choose) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   LevelRun level(scene);
-  std::unique_ptr<Screenshot> shot;
-  try {
-    shot = std::make_unique<Screenshot>(level.engine(), 720, 1280);
-  } catch (const std::exception& e) {
-    state.SkipWithError((std::string("no offscreen GL context: ") + e.what()).c_str());
-    return;
-  }
+  std::unique_ptr<Screenshot> shot = bench::offscreenShot(state, level.engine());
+  if (!shot) return;
   Renderer& renderer = shot->renderer();
   choose(renderer.settings);
   // Until the autoplay has tapped and the run is a few seconds in, drawn as it goes so
@@ -193,13 +189,8 @@ std::string groupOf(const MeshRenderer& r) {
 void LevelLookTriangles(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   LevelRun level(static_cast<int>(state.range(0)));
-  std::unique_ptr<Screenshot> shot;
-  try {
-    shot = std::make_unique<Screenshot>(level.engine(), 720, 1280);
-  } catch (const std::exception& e) {
-    state.SkipWithError((std::string("no offscreen GL context: ") + e.what()).c_str());
-    return;
-  }
+  std::unique_ptr<Screenshot> shot = bench::offscreenShot(state, level.engine());
+  if (!shot) return;
   Renderer& renderer = shot->renderer();
   renderer.keepDrawn = true;
   // Seconds after the tap: the autoplay taps within the first second.
