@@ -41,18 +41,21 @@ void addBox(Mesh& m, const MeshBox& b) {
 // One face of a rounded box: a grid over the face of the plain box (normal axis `n`, across it
 // `u` and `v`), each point pushed onto the rounded surface: towards the inner box (the box
 // shrunk by the radius), then out again by the radius along the way it came. Grid lines in
-// the rounded bands are spaced by equal angles, so each half-edge bends in equal steps.
-void addRoundedFace(Mesh& m, const MeshBox& b, float r, int steps, float maxSpan, int n, int u, int v, float side) {
+// the rounded bands are spaced by equal angles, so each half-edge bends in equal steps; the
+// flat middle is cut every `maxSpan[axis]` (0: uncut). With no radius (and no steps) the face
+// is flat, only cut.
+void addRoundedFace(Mesh& m, const MeshBox& b, float r, int steps, glm::vec3 maxSpan, int n, int u, int v, float side) {
   const glm::vec3 h = b.size * 0.5f;
+  auto band = [&](int k) {
+    return steps > 0 ? r * std::tan(glm::quarter_pi<float>() * static_cast<float>(k) / static_cast<float>(steps)) : 0.0f;
+  };
   auto lines = [&](int axis) {
     std::vector<float> out;
     const float flat = h[axis] - r;
-    for (int k = steps; k >= 0; --k)
-      out.push_back(-flat - r * std::tan(glm::quarter_pi<float>() * static_cast<float>(k) / static_cast<float>(steps)));
-    const int pieces = maxSpan > 0 ? static_cast<int>(std::ceil(2 * flat / maxSpan)) : 1;
+    for (int k = steps; k >= 0; --k) out.push_back(-flat - band(k));
+    const int pieces = maxSpan[axis] > 0 ? static_cast<int>(std::ceil(2 * flat / maxSpan[axis])) : 1;
     for (int k = 1; k < pieces; ++k) out.push_back(-flat + 2 * flat * static_cast<float>(k) / static_cast<float>(pieces));
-    for (int k = 0; k <= steps; ++k)
-      out.push_back(flat + r * std::tan(glm::quarter_pi<float>() * static_cast<float>(k) / static_cast<float>(steps)));
+    for (int k = 0; k <= steps; ++k) out.push_back(flat + band(k));
     return out;
   };
   const std::vector<float> us = lines(u), vs = lines(v);
@@ -64,9 +67,11 @@ void addRoundedFace(Mesh& m, const MeshBox& b, float r, int steps, float maxSpan
       p[n] = side * h[n];
       p[u] = gu;
       p[v] = gv;
-      const glm::vec3 dir = p - glm::clamp(p, -inner, inner);
-      const glm::vec3 normal = glm::normalize(dir);
-      m.positions.push_back(b.center + glm::clamp(p, -inner, inner) + normal * r);
+      const glm::vec3 core = glm::clamp(p, -inner, inner);
+      glm::vec3 normal(0.0f);
+      normal[n] = side;  // a flat face
+      if (r > 0) normal = glm::normalize(p - core);
+      m.positions.push_back(b.center + core + normal * r);
       m.normals.push_back(normal);
       m.uvs.push_back({(gu + h[u]) / (2 * h[u]), (gv + h[v]) / (2 * h[v])});
     }
@@ -82,6 +87,17 @@ void addRoundedFace(Mesh& m, const MeshBox& b, float r, int steps, float maxSpan
         for (uint32_t k : {a, bb, c, a, c, d}) m.indices.push_back(k);
       }
     }
+}
+
+// The six faces (or five, without the underside), each with its two across-axes in the order
+// that makes (u x v) point along +n.
+void addRoundedFaces(Mesh& m, const MeshBox& box, float r, int steps, glm::vec3 maxSpan, bool underside) {
+  addRoundedFace(m, box, r, steps, maxSpan, 0, 1, 2, 1);
+  addRoundedFace(m, box, r, steps, maxSpan, 0, 1, 2, -1);
+  addRoundedFace(m, box, r, steps, maxSpan, 1, 2, 0, 1);
+  if (underside) addRoundedFace(m, box, r, steps, maxSpan, 1, 2, 0, -1);
+  addRoundedFace(m, box, r, steps, maxSpan, 2, 0, 1, 1);
+  addRoundedFace(m, box, r, steps, maxSpan, 2, 0, 1, -1);
 }
 
 // A surface of revolution about y: profile points (radius, y, normal in the r/y plane).
@@ -229,13 +245,15 @@ std::shared_ptr<Mesh> Mesh::makeRoundedBox(const MeshBox& box, float radius, int
     addBox(*m, box);
     return m;
   }
-  // Each face with its two across-axes in the order that makes (u x v) point along +n.
-  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 0, 1, 2, 1);
-  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 0, 1, 2, -1);
-  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 1, 2, 0, 1);
-  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 1, 2, 0, -1);
-  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 2, 0, 1, 1);
-  addRoundedFace(*m, box, r, bevelSteps, maxSpan, 2, 0, 1, -1);
+  addRoundedFaces(*m, box, r, bevelSteps, glm::vec3(maxSpan), true);
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::makeRoundedBox(const MeshBox& box, float radius, int bevelSteps, const RoundedBoxCut& cut) {
+  auto m = std::make_shared<Mesh>();
+  float r = std::max(0.0f, std::min(radius, 0.5f * std::min({box.size.x, box.size.y, box.size.z})));
+  if (r <= 0.0f || bevelSteps < 1) r = 0.0f, bevelSteps = 0;  // flat faces, still cut
+  addRoundedFaces(*m, box, r, bevelSteps, cut.maxSpan, cut.underside);
   return m;
 }
 

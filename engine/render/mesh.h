@@ -66,6 +66,15 @@ class Mesh {
   // a long slab bends smoothly where vertices are moved (the curved world).
   static std::shared_ptr<Mesh> makeRoundedBox(const MeshBox& box, float radius, int bevelSteps = 2,
                                               float maxSpan = 0);
+  // The same with its cuts chosen per axis: flat stretches no longer than `maxSpan` along each
+  // axis (0: uncut), and the underside (the -y face) left out where nothing ever sees it. A
+  // radius of 0 (or no steps) gives flat faces, cut all the same.
+  struct RoundedBoxCut {
+    glm::vec3 maxSpan{0.0f};
+    bool underside = true;
+  };
+  static std::shared_ptr<Mesh> makeRoundedBox(const MeshBox& box, float radius, int bevelSteps,
+                                              const RoundedBoxCut& cut);
   // Along y, height 2: base diameter 1 at y = -1, top diameter `topDiameter` at y = +1 (0 for
   // a cone, 1 for a cylinder).
   static std::shared_ptr<Mesh> makeFrustum(float topDiameter, int segments);
