@@ -15,6 +15,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shape_overlap.h"
 #include "engine/physics/split_broadphase.h"
+#include "engine/physics/step_body.h"
 
 namespace kelvora {
 
@@ -138,14 +139,53 @@ class TrimmedWorld : public btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
  protected:
+  // Every body here is a StepBody (PhysicsWorld::rebuildBody makes them), whose kept rotation
+  // serves the prediction and the integration of a step alike.
+  static StepBody& stepBody(btRigidBody* body) { return *static_cast<StepBody*>(body); }
+
   void predictUnconstraintMotion(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       if (body->isStaticOrKinematicObject()) continue;
       if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(timeStep);
-      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+      stepBody(body).predictMotion(timeStep, body->getInterpolationWorldTransform());
     }
   }
+
+  // Bullet's integration of the awake dynamic bodies. A body sweeping continuously, or
+  // speculative restitution, takes Bullet's own pass.
+  void integrateTransforms(btScalar timeStep) override {
+    bool plain = !m_applySpeculativeContactRestitution;
+    for (int i = 0; i < m_nonStaticRigidBodies.size() && plain; ++i)
+      plain = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() == 0;
+    if (!plain) {
+      btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+      return;
+    }
+    btTransform next;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      body->setHitFraction(1);
+      if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+      stepBody(body).predictMotion(timeStep, next);
+      body->proceedToTransform(next);
+    }
+  }
+
+  // Kinematic bodies derive their velocity from their move; Bullet's pass looks at every
+  // collision object for them.
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
+    }
+  }
+
+ public:
+  // No body here has a motion state (poses are written back by PhysicsWorld::writeBackPoses).
+  void synchronizeMotionStates() override {}
+
+ protected:
 
   void createPredictiveContacts(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
@@ -491,7 +531,7 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
     btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, shape);
     info.m_linearDamping = 0;  // drag is applied by followTransforms
     info.m_angularDamping = 0;
-    b.body_ = std::make_unique<btRigidBody>(info);
+    b.body_ = std::make_unique<StepBody>(info);
     b.body_->setUserPointer(&b);
     b.body_->setUserIndex(kBodyObject);
     if (!b.isKinematic()) {
@@ -624,9 +664,10 @@ void PhysicsWorld::followTransforms(double dt) {
 void PhysicsWorld::writeBackPoses() {
   for (RigidBody* b : bodies_) {
     if (b->isKinematic()) continue;
-    const btTransform& t = b->body_->getWorldTransform();
+    auto& body = static_cast<StepBody&>(*b->body_);
+    const btTransform& t = body.getWorldTransform();
     Object& o = b->object();
-    const glm::quat r = toGlm(t.getRotation());
+    const glm::quat r = toGlm(body.rotation());
     // The step's own move is news to the next step only for the triggers it carries (and for
     // whatever hangs below it, which reports on its own).
     o.setReportsMoves(b->triggersHere_);

@@ -1,0 +1,47 @@
+#include "engine/physics/step_body.h"
+
+#include <bit>
+
+#include <LinearMath/btTransformUtil.h>
+
+namespace kelvora {
+
+const btQuaternion& StepBody::rotation() {
+  const btMatrix3x3& basis = getWorldTransform().getBasis();
+  std::array<uint32_t, 9> bits;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) bits[3 * row + col] = std::bit_cast<uint32_t>(basis[row][col]);
+  if (!known_ || bits != basisBits_) {
+    basis.getRotation(rotation_);
+    basisBits_ = bits;
+    known_ = true;
+  }
+  return rotation_;
+}
+
+void StepBody::predictMotion(btScalar dt, btTransform& out) {
+  // Written as Bullet's integration is, term by term: a reordered product would round
+  // differently and the bodies would drift apart from it.
+  const btVector3& v = getLinearVelocity();
+  const btVector3& w = getAngularVelocity();
+  out.setOrigin(getWorldTransform().getOrigin() + v * dt);
+
+  const btScalar angle2 = w.length2();
+  btScalar angle = 0;
+  if (angle2 > SIMD_EPSILON) angle = btSqrt(angle2);
+  if (angle * dt > ANGULAR_MOTION_THRESHOLD) angle = ANGULAR_MOTION_THRESHOLD / dt;  // at most a quarter turn a step
+  btVector3 axis;
+  if (angle < btScalar(0.001))
+    axis = w * (btScalar(0.5) * dt - (dt * dt * dt) * (btScalar(0.020833333333)) * angle * angle);  // sin(x)/x by its series
+  else
+    axis = w * (btSin(btScalar(0.5) * angle * dt) / angle);
+  const btQuaternion turn(axis.x(), axis.y(), axis.z(), btCos(angle * dt * btScalar(0.5)));
+  btQuaternion next = turn * rotation();
+  next.safeNormalize();
+  if (next.length2() > SIMD_EPSILON)
+    out.setRotation(next);
+  else
+    out.setBasis(getWorldTransform().getBasis());
+}
+
+}  // namespace kelvora
