@@ -1,6 +1,6 @@
 #include "engine/physics/step_body.h"
 
-#include <bit>
+#include <cstring>
 
 #include <LinearMath/btTransformUtil.h>
 
@@ -8,12 +8,11 @@ namespace kelvora {
 
 const btQuaternion& StepBody::rotation() {
   const btMatrix3x3& basis = getWorldTransform().getBasis();
-  std::array<uint32_t, 9> bits;
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) bits[3 * row + col] = std::bit_cast<uint32_t>(basis[row][col]);
-  if (!known_ || bits != basisBits_) {
+  // Row by row, the three used floats of each (the fourth is padding).
+  auto same = [&](int row) { return std::memcmp(&basis[row][0], &basis_[row][0], 3 * sizeof(btScalar)) == 0; };
+  if (!known_ || !same(0) || !same(1) || !same(2)) {
     basis.getRotation(rotation_);
-    basisBits_ = bits;
+    basis_ = basis;
     known_ = true;
   }
   return rotation_;

@@ -10,9 +10,6 @@
 // predictMotion is Bullet's motion integration (the exponential map of the angular velocity,
 // btTransformUtil::integrateTransform) made with the kept rotation: the same operations in the
 // same order, so the pose is the same to the last bit.
-#include <array>
-#include <cstdint>
-
 #include <btBulletDynamicsCommon.h>
 
 namespace kelvora {
@@ -28,7 +25,7 @@ class StepBody final : public btRigidBody {
   void predictMotion(btScalar dt, btTransform& out);
 
  private:
-  std::array<uint32_t, 9> basisBits_{};  // the basis `rotation_` belongs to, bit for bit
+  btMatrix3x3 basis_;  // the basis `rotation_` belongs to, compared bit for bit
   btQuaternion rotation_;
   bool known_ = false;
 };
