@@ -96,7 +96,23 @@ class Tube {
   bool solve(const Bands& allowed, Bands& out) const {
     out[kHorizon] = allowed[kHorizon];
     if (out[kHorizon].empty()) return false;
-    for (int k = kHorizon - 1; k >= 1; --k) {
+    return solveBelow(allowed, out, kHorizon - 1);
+  }
+
+  // The same where `allowed` differs only in steps up to `top` from bands whose tube is
+  // `solved`: the steps after it are taken from there (each step's x depends only on its band
+  // and the step after).
+  bool resolve(const Bands& allowed, const Bands& solved, Bands& out, int top) const {
+    if (top >= kHorizon) return solve(allowed, out);
+    std::copy(solved.begin() + top + 1, solved.end(), out.begin() + top + 1);
+    return solveBelow(allowed, out, top);
+  }
+
+  float f() const { return f_; }
+
+ private:
+  bool solveBelow(const Bands& allowed, Bands& out, int top) const {
+    for (int k = top; k >= 1; --k) {
       const Band& next = out[k + 1];
       Band b = allowed[k];
       b.lo = std::max({b.lo, (next.lo - w_ * f_) / (1 - f_), -w_});
@@ -108,9 +124,6 @@ class Tube {
     return !(now.hi < out[1].lo - kSlack || now.lo > out[1].hi + kSlack);
   }
 
-  float f() const { return f_; }
-
- private:
   float x0_, f_, w_;
 };
 
@@ -362,16 +375,22 @@ float Autoplay::plan(const PlayerMovement& pm) {
   float aim = 0;  // with no cube ahead, drift back to the middle
   int aimed = 0;
   std::array<Band, 2> aims{};
-  Bands trial, trialTube;
+  // A cube narrows steps first..last only: it is tried on `allowed` itself (put back when the
+  // tube breaks), re-solving those steps and the ones before them (tubeNow always holds the
+  // solved tube of `allowed`).
+  Bands kept, trialTube;
   for (int h = 0; h < hitCount; ++h) {
-    trial = allowed;
-    for (int k = hits[h].first; k <= hits[h].last; ++k) {
-      trial[k].lo = std::max(trial[k].lo, hits[h].x.lo);
-      trial[k].hi = std::min(trial[k].hi, hits[h].x.hi);
+    const int first = hits[h].first, last = hits[h].last;
+    for (int k = first; k <= last; ++k) {
+      kept[k] = allowed[k];
+      allowed[k].lo = std::max(allowed[k].lo, hits[h].x.lo);
+      allowed[k].hi = std::min(allowed[k].hi, hits[h].x.hi);
     }
-    if (!tube.solve(trial, trialTube)) continue;
-    allowed = trial;
-    tubeNow = trialTube;
+    if (!tube.resolve(allowed, tubeNow, trialTube, last)) {
+      std::copy(kept.begin() + first, kept.begin() + last + 1, allowed.begin() + first);
+      continue;
+    }
+    std::copy(trialTube.begin() + 1, trialTube.begin() + last + 1, tubeNow.begin() + 1);
     // Aim for the middle of the next cube, or for the side of it nearest the cube after.
     if (aimed < 2) aims[aimed++] = hits[h].x;
   }
