@@ -22,6 +22,7 @@
 // allows (toward its side nearest the cube after, when there is one).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/time.h"
 #include "engine/physics/capsule_collider.h"
@@ -99,20 +100,32 @@ class Tube {
     return solveBelow(allowed, out, kHorizon - 1);
   }
 
-  // The same where `allowed` differs only in steps up to `top` from bands whose tube is
-  // `solved`: the steps after it are taken from there (each step's x depends only on its band
-  // and the step after).
-  bool resolve(const Bands& allowed, const Bands& solved, Bands& out, int top) const {
-    if (top >= kHorizon) return solve(allowed, out);
-    std::copy(solved.begin() + top + 1, solved.end(), out.begin() + top + 1);
-    return solveBelow(allowed, out, top);
+  // The same where `allowed` differs only in steps first..top from bands whose tube is
+  // `solved`: the steps after top are taken from there (each step's x depends only on its band
+  // and the step after), and so are the steps before first from the one whose next step came
+  // out as in `solved` again.
+  bool resolve(const Bands& allowed, const Bands& solved, Bands& out, int first, int top) const {
+    if (top >= kHorizon) {
+      out[kHorizon] = allowed[kHorizon];
+      if (out[kHorizon].empty()) return false;
+      top = kHorizon - 1;
+    } else {
+      std::copy(solved.begin() + top + 1, solved.end(), out.begin() + top + 1);
+    }
+    return solveBelow(allowed, out, top, &solved, first);
   }
 
   float f() const { return f_; }
 
  private:
-  bool solveBelow(const Bands& allowed, Bands& out, int top) const {
+  static bool sameBand(const Band& a, const Band& b) { return std::memcmp(&a, &b, sizeof(Band)) == 0; }
+
+  bool solveBelow(const Bands& allowed, Bands& out, int top, const Bands* solved = nullptr, int first = 0) const {
     for (int k = top; k >= 1; --k) {
+      if (solved && k < first && sameBand(out[k + 1], (*solved)[k + 1])) {
+        std::copy(solved->begin() + 1, solved->begin() + k + 1, out.begin() + 1);
+        break;
+      }
       const Band& next = out[k + 1];
       Band b = allowed[k];
       b.lo = std::max({b.lo, (next.lo - w_ * f_) / (1 - f_), -w_});
@@ -386,7 +399,7 @@ float Autoplay::plan(const PlayerMovement& pm) {
       allowed[k].lo = std::max(allowed[k].lo, hits[h].x.lo);
       allowed[k].hi = std::min(allowed[k].hi, hits[h].x.hi);
     }
-    if (!tube.resolve(allowed, tubeNow, trialTube, last)) {
+    if (!tube.resolve(allowed, tubeNow, trialTube, first, last)) {
       std::copy(kept.begin() + first, kept.begin() + last + 1, allowed.begin() + first);
       continue;
     }
