@@ -779,8 +779,7 @@ void PhysicsWorld::writeBackPoses() {
     // The step's own move is news to the next step only for the triggers it carries (and for
     // whatever hangs below it, which reports on its own).
     o.setReportsMoves(b->triggersHere_);
-    o.setPosition(toGlm(t.getOrigin()) - r * b->shapeOffset_);
-    o.setRotation(r);
+    o.setPose(toGlm(t.getOrigin()) - r * b->shapeOffset_, r);
     // Read back, so a parent's rounding does not look like game code moving it.
     b->writtenPosition_ = o.position();
     b->writtenRotation_ = o.rotation();
