@@ -1,5 +1,6 @@
 #include "engine/physics/step_body.h"
 
+#include <cmath>
 #include <cstring>
 
 #include <LinearMath/btTransformUtil.h>
@@ -29,12 +30,27 @@ void StepBody::predictMotion(btScalar dt, btTransform& out) {
   btScalar angle = 0;
   if (angle2 > SIMD_EPSILON) angle = btSqrt(angle2);
   if (angle * dt > ANGULAR_MOTION_THRESHOLD) angle = ANGULAR_MOTION_THRESHOLD / dt;  // at most a quarter turn a step
+  // The half angle of this step, as the sine and the cosine each take it; halving is exact, so
+  // the two are the same number and one sincosf gives both (libm's sincosf gives sinf's and
+  // cosf's results bit for bit; checked for every float up to 0.8, beyond the quarter turn).
+  const btScalar halfForSine = btScalar(0.5) * angle * dt;
+  const btScalar halfForCosine = angle * dt * btScalar(0.5);
   btVector3 axis;
-  if (angle < btScalar(0.001))
+  btScalar cosine;
+  if (angle < btScalar(0.001)) {
     axis = w * (btScalar(0.5) * dt - (dt * dt * dt) * (btScalar(0.020833333333)) * angle * angle);  // sin(x)/x by its series
-  else
-    axis = w * (btSin(btScalar(0.5) * angle * dt) / angle);
-  const btQuaternion turn(axis.x(), axis.y(), axis.z(), btCos(angle * dt * btScalar(0.5)));
+    cosine = btCos(halfForCosine);
+  } else {
+    btScalar sine;
+    if (std::memcmp(&halfForSine, &halfForCosine, sizeof(btScalar)) == 0) {
+      sincosf(halfForSine, &sine, &cosine);
+    } else {
+      sine = btSin(halfForSine);
+      cosine = btCos(halfForCosine);
+    }
+    axis = w * (sine / angle);
+  }
+  const btQuaternion turn(axis.x(), axis.y(), axis.z(), cosine);
   btQuaternion next = turn * rotation();
   next.safeNormalize();
   if (next.length2() > SIMD_EPSILON)
