@@ -123,19 +123,24 @@ void measureFrames(benchmark::State& state, int scene, Choose&& choose) {
     state.SkipWithError("the run did not start");
     return;
   }
-  std::vector<double> ms;
+  std::vector<double> ms, submitted;
   ms.reserve(static_cast<size_t>(state.max_iterations) + 16);
+  submitted.reserve(ms.capacity());
   const double cpu0 = processCpuMs();
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     level.frame();
     renderer.drawFrame();
+    const auto t1 = std::chrono::steady_clock::now();
     glFinish();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    submitted.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   }
   state.counters["cpu_ms_per_frame"] = (processCpuMs() - cpu0) / static_cast<double>(std::max<size_t>(1, ms.size()));
   state.counters["median_ms"] = at(ms, 0.5);
   state.counters["p99_ms"] = at(ms, 0.99);
+  // Until the drawing thread has handed the whole frame over; the rest is the rasteriser's tail.
+  state.counters["submit_median_ms"] = at(submitted, 0.5);
   state.counters["draw_calls"] = renderer.stats().drawCalls;
   state.counters["triangles"] = renderer.stats().triangles;
   state.counters["culled"] = renderer.stats().meshesCulled;

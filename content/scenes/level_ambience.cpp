@@ -142,7 +142,7 @@ void blinkingCharacters(Object& runner) {
 void mascot(Engine& e, Object& group) {
   const Palette& c = palette(e);
   Object& m = e.createObject("Mascot", &group);
-  m.setLocalPosition({3.6f, 3.0f, 18.0f});
+  m.setLocalPosition({4.1f, 3.0f, 18.0f});  // clear of the "Tap to start" hint
   shape(e, &m, "Body", lowSphere(), c.coat, {0, 0, 0}, {0.8f, 0.7f, 0.8f});
   Object& head = e.createObject("Head", &m);
   head.setLocalPosition({0, 0.65f, 0});

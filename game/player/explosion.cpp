@@ -54,9 +54,13 @@ void Explosion::createPiece(int) {
   Object& piece = level12 ? createSphere(engine(), "Piece") : createCube(engine(), "Piece");
   if (level12)
     if (auto* look = piece.get<MeshRenderer>()) {
-      // A round piece is at most about 200 pixels across: 16 segments round it.
+      // A round piece is at most about 200 pixels across: 16 segments round it; thrown far
+      // ahead it is a few dozen pixels, where 10 do.
       static const std::shared_ptr<const Mesh> ball = Mesh::makeSphere(10, 16);
+      static const std::shared_ptr<const Mesh> farBall = Mesh::makeSphere(6, 10);
       look->mesh = ball;
+      look->lowDetail = farBall;
+      look->lowDetailBeyond = 30.0f;
     }
   const float e = cubeSize + (level12 ? 0.5f : 0.0f);
   piece.setLocalScale({e, e, 0.5f});
