@@ -15,7 +15,6 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shape_overlap.h"
 #include "engine/physics/split_broadphase.h"
-#include "engine/physics/step_body.h"
 
 namespace kelvora {
 
@@ -243,16 +242,12 @@ class TrimmedWorld : public btDiscreteDynamicsWorld {
   }
 
  protected:
-  // Every body here is a StepBody (PhysicsWorld::rebuildBody makes them), whose kept rotation
-  // serves the prediction and the integration of a step alike.
-  static StepBody& stepBody(btRigidBody* body) { return *static_cast<StepBody*>(body); }
-
   void predictUnconstraintMotion(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       if (body->isStaticOrKinematicObject()) continue;
       if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(timeStep);
-      stepBody(body).predictMotion(timeStep, body->getInterpolationWorldTransform());
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
   }
 
@@ -271,7 +266,7 @@ class TrimmedWorld : public btDiscreteDynamicsWorld {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       body->setHitFraction(1);
       if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
-      stepBody(body).predictMotion(timeStep, next);
+      body->predictIntegratedTransform(timeStep, next);
       body->proceedToTransform(next);
     }
   }
@@ -639,7 +634,7 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
     btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, shape);
     info.m_linearDamping = 0;  // drag is applied by followTransforms
     info.m_angularDamping = 0;
-    b.body_ = std::make_unique<StepBody>(info);
+    b.body_ = std::make_unique<btRigidBody>(info);
     b.body_->setUserPointer(&b);
     b.body_->setUserIndex(kBodyObject);
     if (!b.isKinematic()) {
@@ -772,10 +767,9 @@ void PhysicsWorld::followTransforms(double dt) {
 void PhysicsWorld::writeBackPoses() {
   for (RigidBody* b : bodies_) {
     if (b->isKinematic()) continue;
-    auto& body = static_cast<StepBody&>(*b->body_);
-    const btTransform& t = body.getWorldTransform();
+    const btTransform& t = b->body_->getWorldTransform();
     Object& o = b->object();
-    const glm::quat r = toGlm(body.rotation());
+    const glm::quat r = toGlm(t.getRotation());
     // The step's own move is news to the next step only for the triggers it carries (and for
     // whatever hangs below it, which reports on its own).
     o.setReportsMoves(b->triggersHere_);
