@@ -117,6 +117,17 @@ void Object::setRotation(const glm::quat& world) {
   transformChanged();
 }
 
+void Object::setPose(const glm::vec3& world, const glm::quat& worldRotation) {
+  if (!parent_) {
+    localPosition_ = world;
+    localRotation_ = worldRotation;
+  } else {
+    localPosition_ = glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f));
+    localRotation_ = glm::inverse(parent_->rotation()) * worldRotation;
+  }
+  transformChanged();
+}
+
 void Object::setParent(Object* parent, bool keepWorld) {
   if (parent == parent_ || parent == this) return;
   for (Object* p = parent; p; p = p->parent_)

@@ -83,6 +83,8 @@ class Object {
   glm::vec3 lossyScale() const { return world().scale; }
   void setPosition(const glm::vec3& world);
   void setRotation(const glm::quat& world);
+  // Both at once (one change of the transform).
+  void setPose(const glm::vec3& world, const glm::quat& worldRotation);
   void translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }

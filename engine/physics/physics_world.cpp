@@ -126,6 +126,70 @@ class PresizedSolver : public btSequentialImpulseConstraintSolver {
   }
 };
 
+// The objects of a world that are not static colliders asleep for good, in the order of the
+// world's object array (remade after any object joins or leaves). Static colliders are put to
+// sleep as they join (PhysicsWorld::rebuildStandalone) and nothing wakes them; Bullet would still
+// visit each of them in several passes of every step only to find that, or to mark it again
+// exactly as the step before did. Leaving the list, they get those marks once.
+struct MovingObjects {
+  std::vector<btCollisionObject*> list;
+  bool stale = true;
+
+  const std::vector<btCollisionObject*>& of(btCollisionObjectArray& all) {
+    if (!stale) return list;
+    list.clear();
+    for (int i = 0; i < all.size(); ++i) {
+      btCollisionObject* o = all[i];
+      if (o->isStaticObject() && o->getActivationState() == ISLAND_SLEEPING) {
+        o->setHitFraction(1);
+        o->setIslandTag(-1);
+        o->setCompanionId(-2);
+        continue;
+      }
+      list.push_back(o);
+    }
+    stale = false;
+    return list;
+  }
+};
+
+// Bullet's island marking over the moving objects alone: the same numbering (dynamic objects in
+// array order), unions and marks as Bullet's own passes over every object.
+class MovingIslands final : public btSimulationIslandManager {
+ public:
+  explicit MovingIslands(MovingObjects& moving) : moving_(moving) {}
+
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    int index = 0;
+    for (btCollisionObject* o : moving_.of(world->getCollisionObjectArray())) {
+      if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+      o->setHitFraction(1);
+      o->setCompanionId(-1);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+
+  void storeIslandActivationState(btCollisionWorld* world) override {
+    btUnionFind& unions = getUnionFind();
+    int index = 0;
+    for (btCollisionObject* o : moving_.of(world->getCollisionObjectArray())) {
+      if (o->isStaticOrKinematicObject()) {
+        o->setIslandTag(-1);
+        o->setCompanionId(-2);
+        continue;
+      }
+      unions.getElement(index).m_sz = o->getWorldArrayIndex();
+      o->setIslandTag(unions.find(index));
+      o->setCompanionId(-1);
+      ++index;
+    }
+  }
+
+ private:
+  MovingObjects& moving_;
+};
+
 // Bullet's world with two passes of its step cut to what they do for this engine's bodies, the
 // results bit for bit the same:
 //  - no body sweeps continuously (none is given a motion threshold), so making predictive
@@ -133,9 +197,49 @@ class PresizedSolver : public btSequentialImpulseConstraintSolver {
 //  - no body has damping (drag is applied by followTransforms), so damping multiplies each
 //    velocity by exactly 1 and is left out.
 // A body that does have either goes the full way.
+// Passes that would visit every object visit the moving ones (MovingObjects) alone: the bounds
+// update and the island marking.
 class TrimmedWorld : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  TrimmedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+               btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), islands_(moving_) {
+    // Bullet's own manager stays unused (and is freed by Bullet's destructor).
+    bulletIslands_ = m_islandManager;
+    m_islandManager = &islands_;
+    moving_.list.reserve(256);
+  }
+  ~TrimmedWorld() override { m_islandManager = bulletIslands_; }
+
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    moving_.stale = true;
+  }
+  void removeCollisionObject(btCollisionObject* o) override {
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+    moving_.stale = true;
+  }
+  void addRigidBody(btRigidBody* body) override {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    moving_.stale = true;
+  }
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    moving_.stale = true;
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    moving_.stale = true;
+  }
+
+  void updateAabbs() override {
+    if (m_forceUpdateAllAabbs) {
+      btDiscreteDynamicsWorld::updateAabbs();
+      return;
+    }
+    for (btCollisionObject* o : moving_.of(m_collisionObjects))
+      if (o->isActive()) updateSingleAabb(o);
+  }
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override {
@@ -146,6 +250,41 @@ class TrimmedWorld : public btDiscreteDynamicsWorld {
       body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
   }
+
+  // Bullet's integration of the awake dynamic bodies. A body sweeping continuously, or
+  // speculative restitution, takes Bullet's own pass.
+  void integrateTransforms(btScalar timeStep) override {
+    bool plain = !m_applySpeculativeContactRestitution;
+    for (int i = 0; i < m_nonStaticRigidBodies.size() && plain; ++i)
+      plain = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() == 0;
+    if (!plain) {
+      btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+      return;
+    }
+    btTransform next;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      body->setHitFraction(1);
+      if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+      body->predictIntegratedTransform(timeStep, next);
+      body->proceedToTransform(next);
+    }
+  }
+
+  // Kinematic bodies derive their velocity from their move; Bullet's pass looks at every
+  // collision object for them.
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
+    }
+  }
+
+ public:
+  // No body here has a motion state (poses are written back by PhysicsWorld::writeBackPoses).
+  void synchronizeMotionStates() override {}
+
+ protected:
 
   void createPredictiveContacts(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
@@ -206,6 +345,10 @@ class TrimmedWorld : public btDiscreteDynamicsWorld {
 
  private:
   SplitBroadphase& split() { return *static_cast<SplitBroadphase*>(getBroadphase()); }
+
+  MovingObjects moving_;
+  MovingIslands islands_;
+  btSimulationIslandManager* bulletIslands_ = nullptr;
 };
 
 // Contact manifolds and collision algorithms come from pools made (and written through) up
@@ -630,8 +773,7 @@ void PhysicsWorld::writeBackPoses() {
     // The step's own move is news to the next step only for the triggers it carries (and for
     // whatever hangs below it, which reports on its own).
     o.setReportsMoves(b->triggersHere_);
-    o.setPosition(toGlm(t.getOrigin()) - r * b->shapeOffset_);
-    o.setRotation(r);
+    o.setPose(toGlm(t.getOrigin()) - r * b->shapeOffset_, r);
     // Read back, so a parent's rounding does not look like game code moving it.
     b->writtenPosition_ = o.position();
     b->writtenRotation_ = o.rotation();

@@ -43,17 +43,20 @@ class Tweener : public Component {
   int playingCount() const;
 
  private:
+  // The fields a running slot reads every frame come first, so that they share a cache line
+  // or two (a level runs dozens of tweeners at once).
   struct Slot {
     uint32_t serial = 0;  // 0: free
-    long long startFrame = 0;
     bool begun = false;   // start values captured
-    Motion motion;
-    TweenPlayhead head;
     bool realTime = false;
-    std::function<void()> onComplete;
-    glm::quat qFrom{1, 0, 0, 0}, qTo{1, 0, 0, 0};
+    long long startFrame = 0;
+    TweenPlayhead head;
+    glm::quat qFrom{1, 0, 0, 0};
     float turn = 0;                    // RotationTo: qTo as one turn (radians) about turnAxis
     glm::vec3 turnAxis{0, 0, 1};
+    Motion motion;
+    glm::quat qTo{1, 0, 0, 0};
+    std::function<void()> onComplete;
   };
   void begin(Slot& s);
   void apply(Slot& s);

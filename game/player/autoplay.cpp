@@ -22,6 +22,7 @@
 // allows (toward its side nearest the cube after, when there is one).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/time.h"
 #include "engine/physics/capsule_collider.h"
@@ -96,7 +97,35 @@ class Tube {
   bool solve(const Bands& allowed, Bands& out) const {
     out[kHorizon] = allowed[kHorizon];
     if (out[kHorizon].empty()) return false;
-    for (int k = kHorizon - 1; k >= 1; --k) {
+    return solveBelow(allowed, out, kHorizon - 1);
+  }
+
+  // The same where `allowed` differs only in steps first..top from bands whose tube is
+  // `solved`: the steps after top are taken from there (each step's x depends only on its band
+  // and the step after), and so are the steps before first from the one whose next step came
+  // out as in `solved` again.
+  bool resolve(const Bands& allowed, const Bands& solved, Bands& out, int first, int top) const {
+    if (top >= kHorizon) {
+      out[kHorizon] = allowed[kHorizon];
+      if (out[kHorizon].empty()) return false;
+      top = kHorizon - 1;
+    } else {
+      std::copy(solved.begin() + top + 1, solved.end(), out.begin() + top + 1);
+    }
+    return solveBelow(allowed, out, top, &solved, first);
+  }
+
+  float f() const { return f_; }
+
+ private:
+  static bool sameBand(const Band& a, const Band& b) { return std::memcmp(&a, &b, sizeof(Band)) == 0; }
+
+  bool solveBelow(const Bands& allowed, Bands& out, int top, const Bands* solved = nullptr, int first = 0) const {
+    for (int k = top; k >= 1; --k) {
+      if (solved && k < first && sameBand(out[k + 1], (*solved)[k + 1])) {
+        std::copy(solved->begin() + 1, solved->begin() + k + 1, out.begin() + 1);
+        break;
+      }
       const Band& next = out[k + 1];
       Band b = allowed[k];
       b.lo = std::max({b.lo, (next.lo - w_ * f_) / (1 - f_), -w_});
@@ -108,9 +137,6 @@ class Tube {
     return !(now.hi < out[1].lo - kSlack || now.lo > out[1].hi + kSlack);
   }
 
-  float f() const { return f_; }
-
- private:
   float x0_, f_, w_;
 };
 
@@ -362,16 +388,22 @@ float Autoplay::plan(const PlayerMovement& pm) {
   float aim = 0;  // with no cube ahead, drift back to the middle
   int aimed = 0;
   std::array<Band, 2> aims{};
-  Bands trial, trialTube;
+  // A cube narrows steps first..last only: it is tried on `allowed` itself (put back when the
+  // tube breaks), re-solving those steps and the ones before them (tubeNow always holds the
+  // solved tube of `allowed`).
+  Bands kept, trialTube;
   for (int h = 0; h < hitCount; ++h) {
-    trial = allowed;
-    for (int k = hits[h].first; k <= hits[h].last; ++k) {
-      trial[k].lo = std::max(trial[k].lo, hits[h].x.lo);
-      trial[k].hi = std::min(trial[k].hi, hits[h].x.hi);
+    const int first = hits[h].first, last = hits[h].last;
+    for (int k = first; k <= last; ++k) {
+      kept[k] = allowed[k];
+      allowed[k].lo = std::max(allowed[k].lo, hits[h].x.lo);
+      allowed[k].hi = std::min(allowed[k].hi, hits[h].x.hi);
     }
-    if (!tube.solve(trial, trialTube)) continue;
-    allowed = trial;
-    tubeNow = trialTube;
+    if (!tube.resolve(allowed, tubeNow, trialTube, first, last)) {
+      std::copy(kept.begin() + first, kept.begin() + last + 1, allowed.begin() + first);
+      continue;
+    }
+    std::copy(trialTube.begin() + 1, trialTube.begin() + last + 1, tubeNow.begin() + 1);
     // Aim for the middle of the next cube, or for the side of it nearest the cube after.
     if (aimed < 2) aims[aimed++] = hits[h].x;
   }
