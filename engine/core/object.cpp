@@ -103,28 +103,27 @@ glm::mat4 Object::drawMatrix() const {
   return shift ? *shift * worldMatrix() : worldMatrix();
 }
 
+glm::vec3 Object::localPositionFor(const glm::vec3& world) const {
+  return parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f)) : world;
+}
+
+glm::quat Object::localRotationFor(const glm::quat& world) const {
+  return parent_ ? glm::inverse(parent_->rotation()) * world : world;
+}
+
 void Object::setPosition(const glm::vec3& world) {
-  if (!parent_) {
-    localPosition_ = world;
-  } else {
-    localPosition_ = glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f));
-  }
+  localPosition_ = localPositionFor(world);
   transformChanged();
 }
 
 void Object::setRotation(const glm::quat& world) {
-  localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+  localRotation_ = localRotationFor(world);
   transformChanged();
 }
 
 void Object::setPose(const glm::vec3& world, const glm::quat& worldRotation) {
-  if (!parent_) {
-    localPosition_ = world;
-    localRotation_ = worldRotation;
-  } else {
-    localPosition_ = glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f));
-    localRotation_ = glm::inverse(parent_->rotation()) * worldRotation;
-  }
+  localPosition_ = localPositionFor(world);
+  localRotation_ = localRotationFor(worldRotation);
   transformChanged();
 }
 

@@ -174,6 +174,9 @@ class Object {
   Object() = default;
   void attach(std::unique_ptr<Component> component);
   const Object* root_() const;
+  // The local position and rotation that put this object at `world` under its parent.
+  glm::vec3 localPositionFor(const glm::vec3& world) const;
+  glm::quat localRotationFor(const glm::quat& world) const;
 
   // The world values, worked out from the parent's when stale; the matrix apart, as game code
   // and physics mostly read positions and rotations alone.

@@ -232,6 +232,22 @@ class TrimmedWorld : public btDiscreteDynamicsWorld {
     moving_.stale = true;
   }
 
+  // Contacts of both broadphase sets: the main set's pairs first, as Bullet orders them, then
+  // the debris set's; then `afterContacts`, while every object still stands where its contacts
+  // were found.
+  void performDiscreteCollisionDetection() override {
+    btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    btOverlappingPairCache& debris = split().debrisPairs();
+    if (debris.getNumOverlappingPairs() > 0)
+      getDispatcher()->dispatchAllCollisionPairs(&debris, getDispatchInfo(), getDispatcher());
+    if (afterContacts) afterContacts();
+  }
+
+  std::function<void()> afterContacts;
+
+  // No body here has a motion state (poses are written back by PhysicsWorld::writeBackPoses).
+  void synchronizeMotionStates() override {}
+
   void updateAabbs() override {
     if (m_forceUpdateAllAabbs) {
       btDiscreteDynamicsWorld::updateAabbs();
@@ -280,12 +296,6 @@ class TrimmedWorld : public btDiscreteDynamicsWorld {
     }
   }
 
- public:
-  // No body here has a motion state (poses are written back by PhysicsWorld::writeBackPoses).
-  void synchronizeMotionStates() override {}
-
- protected:
-
   void createPredictiveContacts(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
       if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
@@ -296,21 +306,6 @@ class TrimmedWorld : public btDiscreteDynamicsWorld {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
   }
 
- public:
-  // Contacts of both broadphase sets: the main set's pairs first, as Bullet orders them, then
-  // the debris set's; then `afterContacts`, while every object still stands where its contacts
-  // were found.
-  void performDiscreteCollisionDetection() override {
-    btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
-    btOverlappingPairCache& debris = split().debrisPairs();
-    if (debris.getNumOverlappingPairs() > 0)
-      getDispatcher()->dispatchAllCollisionPairs(&debris, getDispatchInfo(), getDispatcher());
-    if (afterContacts) afterContacts();
-  }
-
-  std::function<void()> afterContacts;
-
- protected:
   // Islands as Bullet makes them, with the debris set's pairs joining the bodies they link as the
   // main set's do; without debris pairs Bullet's own pass.
   void calculateSimulationIslands() override {
